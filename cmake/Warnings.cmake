@@ -1,0 +1,19 @@
+# One place for the flags every target of ours is built with.
+add_library(varnolo_flags INTERFACE)
+target_compile_options(varnolo_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Wno-missing-field-initializers)
+if(VARNOLO_WARNINGS_AS_ERRORS)
+  target_compile_options(varnolo_flags INTERFACE -Werror)
+endif()
+if(VARNOLO_SANITIZE)
+  target_compile_options(varnolo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(varnolo_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Third-party headers are system headers to us: their warnings are not ours to fix.
+function(varnolo_target name)
+  target_link_libraries(${name} PRIVATE varnolo_flags)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()

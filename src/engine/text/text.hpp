@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/display/display_object.hpp"
+#include "platform/fonts.hpp"
+
+namespace varnolo::engine {
+
+class Fonts;
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  // A font file of the resource folder's data/fonts, without extension ("CHANGA-SEMIBOLD"); empty or missing:
+  // the default face.
+  std::string font;
+  float size = 40;  // content units
+  Color color{0, 0, 0, 1};
+  TextAlign align = TextAlign::Left;
+  // Above 0: lines break between words to stay within this width (content units). Line breaks in the text
+  // always break.
+  float wrapWidth = 0;
+};
+
+// A measured text. It is drawn from a picture made at the screen's own resolution, so it stays sharp at any
+// window size; characters its font lacks come from the fallback fonts.
+class Text final : public DisplayObject {
+ public:
+  Text(Fonts& fonts, std::string text, TextStyle style);
+  ~Text() override;
+
+  [[nodiscard]] const std::string& text() const { return text_; }
+  void setText(std::string text);
+  [[nodiscard]] const TextStyle& style() const { return style_; }
+  void setStyle(TextStyle style);
+  void setColor(Color color);
+
+  [[nodiscard]] Size size() const override;
+  [[nodiscard]] std::string label() const override { return text_; }
+  void draw(RenderContext& context, const Affine& toTarget, Color color) const override;
+
+ private:
+  struct Cache;
+  Fonts* fonts_;  // the engine's, which outlives every display object
+  std::string text_;
+  TextStyle style_;
+  std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace varnolo::engine
