@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/shapes.hpp"
+#include "support/engine_fixture.hpp"
+
+namespace varnolo::engine {
+namespace {
+
+class TouchRouterTest : public testing::EngineFixture {
+ protected:
+  Handle<RectShape> box(const std::string& name, Vec2 at, bool handles) {
+    auto b = stage().add<RectShape>(Size{100, 100});
+    b->setPosition(at.x, at.y);
+    b->setTouchListener([this, name, handles](const TouchEvent& e) {
+      if (e.phase == TouchEvent::Phase::Began) log.push_back(name);
+      return handles;
+    });
+    return b;
+  }
+  void tap(Vec2 at) {
+    engine().touches().touch(TouchEvent::Phase::Began, at);
+    engine().touches().touch(TouchEvent::Phase::Ended, at);
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(TouchRouterTest, TouchGoesFrontToBackUntilOneHandlesIt) {
+  box("back", {100, 100}, true);
+  box("middle", {120, 100}, false);
+  box("front", {140, 100}, false);
+  tap({130, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"front", "middle", "back"}));
+}
+
+TEST_F(TouchRouterTest, InvisibleObjectsAreMissedUnlessHitTestable) {
+  auto hidden = box("hidden", {100, 100}, true);
+  hidden->setVisible(false);
+  tap({100, 100});
+  EXPECT_TRUE(log.empty());
+  hidden->setHitTestable(true);
+  tap({100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"hidden"}));
+}
+
+TEST_F(TouchRouterTest, FocusSendsEveryPhaseToTheFocusedObject) {
+  auto a = box("a", {100, 100}, true);
+  std::vector<TouchEvent::Phase> phases;
+  a->setTouchListener([&](const TouchEvent& e) {
+    phases.push_back(e.phase);
+    return true;
+  });
+  engine().touches().touch(TouchEvent::Phase::Began, {100, 100});
+  engine().stage().setFocus(a.lock());
+  engine().touches().touch(TouchEvent::Phase::Moved, {900, 900});  // far outside: still delivered
+  engine().touches().touch(TouchEvent::Phase::Ended, {900, 900});
+  EXPECT_EQ(phases.size(), 3u);
+}
+
+TEST_F(TouchRouterTest, TapFiresOnlyWhenTheTouchStaysPut) {
+  auto b = stage().add<RectShape>(Size{400, 400});
+  b->setPosition(500, 500);
+  int taps = 0;
+  b->setTapListener([&](const TapEvent&) { return ++taps > 0; });
+  tap({500, 500});
+  EXPECT_EQ(taps, 1);
+  engine().touches().touch(TouchEvent::Phase::Began, {500, 500});
+  engine().touches().touch(TouchEvent::Phase::Moved, {600, 500});
+  engine().touches().touch(TouchEvent::Phase::Ended, {500, 500});
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TouchRouterTest, WindowPixelsMapToContentUnitsThroughTheLetterbox) {
+  graphics_.setDrawableSize({960, 540});
+  engine().resize({960, 540});
+  box("b", {200, 200}, true);
+  engine().handle(platform::PointerEvent{platform::PointerEvent::Phase::Began, 100, 100});
+  EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+}
+
+}  // namespace
+}  // namespace varnolo::engine
