@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/display_object.hpp"
 #include "platform/fonts.hpp"
@@ -29,6 +31,8 @@ struct TextStyle {
 class Text final : public DisplayObject {
  public:
   Text(Fonts& fonts, std::string text, TextStyle style);
+  // Without fonts (an engine that has none) the text keeps its string and measures 0 x 0.
+  Text(Fonts* fonts, std::string text, TextStyle style);
   ~Text() override;
 
   [[nodiscard]] const std::string& text() const { return text_; }
@@ -37,13 +41,24 @@ class Text final : public DisplayObject {
   void setStyle(TextStyle style);
   void setColor(Color color);
 
+  // The lines after wrapping, and their metrics in content units at the design size.
+  [[nodiscard]] const std::vector<std::string>& lines() const;
+  [[nodiscard]] std::size_t lineCount() const { return lines().size(); }
+  [[nodiscard]] float lineHeight() const;
+  [[nodiscard]] float lineWidth(std::size_t line) const;
+  // Width of the first `bytes` bytes of a line (a caret's offset from the line's start); 0 past the last
+  // line.
+  [[nodiscard]] float prefixWidth(std::size_t line, std::size_t bytes) const;
+
   [[nodiscard]] Size size() const override;
   [[nodiscard]] std::string label() const override { return text_; }
   void draw(RenderContext& context, const Affine& toTarget, Color color) const override;
 
  private:
   struct Cache;
-  Fonts* fonts_;  // the engine's, which outlives every display object
+  void layout();
+
+  Fonts* fonts_;  // the engine's, which outlives every display object; none: nothing to measure with
   std::string text_;
   TextStyle style_;
   std::unique_ptr<Cache> cache_;
