@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace varnolo::game {
+
+enum class Platform { Android, Ios };
+
+// Where the game server listens.
+struct ServerAddress {
+  std::string host;
+  std::uint16_t port = 0;
+  bool secure = false;
+};
+
+// The file store that serves drawings and pictures, and the port that tells whether it can be reached.
+struct FileStore {
+  std::string url = "https://files.example.com/";
+  std::uint16_t probePort = 80;
+};
+
+// What the game is started with. New identifiers join as members with their defaults, and the settings file
+// reader names them once.
+struct GameSettings {
+  Platform platform = Platform::Android;
+  std::optional<ServerAddress> server;  // none: the local server on loopback, with the stand-ins on
+  FileStore fileStore;
+  // Analytics keys: 20 upper-case letters and digits each.
+  std::string flurryKeyAndroid = "VARNOLOANDROID000001";
+  std::string flurryKeyIos = "VARNOLOIOS0000000001";
+  std::string storeUrlAndroid = "https://play.google.com/store/apps/details?id=com.varnolo.game";
+  std::string storeUrlIos = "https://apps.apple.com/app/id0000000000";
+
+  [[nodiscard]] bool isIos() const { return platform == Platform::Ios; }
+};
+
+}  // namespace varnolo::game

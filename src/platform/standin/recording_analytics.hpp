@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/analytics.hpp"
+
+namespace varnolo::platform {
+
+// An analytics service that keeps what it is given, for tests and the script driver; with a sink it also
+// writes each event as one line: "<service> <event> [key=value ...]".
+class RecordingAnalytics final : public AnalyticsService {
+ public:
+  struct Event {
+    std::string name;
+    std::map<std::string, std::string> parameters;
+  };
+
+  explicit RecordingAnalytics(std::string service, std::function<void(std::string_view line)> sink = {})
+      : service_(std::move(service)), sink_(std::move(sink)) {}
+
+  void init(const std::string& apiKey) override {
+    apiKey_ = apiKey;
+    ++inits_;
+  }
+  void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+    events_.push_back({name, parameters});
+    if (!sink_) return;
+    std::string line = service_ + " " + name;
+    for (const auto& [key, value] : parameters) line += " " + key + "=" + value;
+    sink_(line);
+  }
+  void setUserProperty(const std::string& property, const std::string& value) override {
+    properties_[property] = value;
+  }
+
+  [[nodiscard]] const std::string& service() const { return service_; }
+  [[nodiscard]] const std::vector<Event>& events() const { return events_; }
+  [[nodiscard]] const std::map<std::string, std::string>& properties() const { return properties_; }
+  // The key of the last init; none before init.
+  [[nodiscard]] const std::optional<std::string>& apiKey() const { return apiKey_; }
+  [[nodiscard]] int inits() const { return inits_; }
+
+ private:
+  std::string service_;
+  std::function<void(std::string_view)> sink_;
+  std::vector<Event> events_;
+  std::map<std::string, std::string> properties_;
+  std::optional<std::string> apiKey_;
+  int inits_ = 0;
+};
+
+}  // namespace varnolo::platform

@@ -1,0 +1,108 @@
+#include "app/settings_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varnolo::app {
+namespace {
+
+game::GameSettings parsed(std::string_view text) {
+  auto result = parseSettings(text);
+  if (const auto* error = std::get_if<SettingsError>(&result)) ADD_FAILURE() << error->line;
+  return std::holds_alternative<game::GameSettings>(result) ? std::get<game::GameSettings>(result)
+                                                            : game::GameSettings{};
+}
+
+TEST(SettingsFileTest, ReadsTheFullExample) {
+  const auto s = parsed(R"({ "platform": "ios",
+    "server": { "host": "game.example.com", "port": 700, "secure": true },
+    "fileStore": { "url": "https://files.example.com/drawings/", "probePort": 8080 },
+    "flurryKeyAndroid": "ABCDEFGHIJ0123456789", "flurryKeyIos": "ZYXWVUTSRQ9876543210",
+    "storeUrlAndroid": "https://play.example.com/x", "storeUrlIos": "https://apps.example.com/y" })");
+  EXPECT_EQ(s.platform, game::Platform::Ios);
+  ASSERT_TRUE(s.server);
+  EXPECT_EQ(s.server->host, "game.example.com");
+  EXPECT_EQ(s.server->port, 700);
+  EXPECT_TRUE(s.server->secure);
+  EXPECT_EQ(s.fileStore.url, "https://files.example.com/drawings/");
+  EXPECT_EQ(s.fileStore.probePort, 8080);
+  EXPECT_EQ(s.flurryKeyAndroid, "ABCDEFGHIJ0123456789");
+  EXPECT_EQ(s.flurryKeyIos, "ZYXWVUTSRQ9876543210");
+  EXPECT_EQ(s.storeUrlAndroid, "https://play.example.com/x");
+  EXPECT_EQ(s.storeUrlIos, "https://apps.example.com/y");
+}
+
+TEST(SettingsFileTest, MissingKeysKeepTheirDefaults) {
+  const game::GameSettings defaults;
+  const auto empty = parsed("{}");
+  EXPECT_EQ(empty.platform, game::Platform::Android);
+  EXPECT_FALSE(empty.server) << "no server: the local one";
+  EXPECT_EQ(empty.fileStore.url, defaults.fileStore.url);
+  EXPECT_EQ(empty.fileStore.probePort, 80);
+  EXPECT_EQ(empty.flurryKeyAndroid.size(), 20U);
+  EXPECT_EQ(empty.flurryKeyIos.size(), 20U);
+
+  const auto partial =
+      parsed(R"({ "server": { "host": "h", "port": 1 }, "fileStore": { "probePort": 65535 } })");
+  ASSERT_TRUE(partial.server);
+  EXPECT_FALSE(partial.server->secure);
+  EXPECT_EQ(partial.server->port, 1);
+  EXPECT_EQ(partial.fileStore.url, defaults.fileStore.url);
+  EXPECT_EQ(partial.fileStore.probePort, 65535);
+}
+
+TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {R"({ "serverr": {} })", "settings: unknown key 'serverr'"},
+      {R"({ "server": { "host": "h", "port": 7, "tls": true } })", "settings: unknown key 'server.tls'"},
+      {R"({ "fileStore": { "link": "https://x/" } })", "settings: unknown key 'fileStore.link'"},
+      {R"({ "server": { "host": "h", "port": 0 } })",
+       "settings: 'server.port' must be a whole number from 1 to 65535"},
+      {R"({ "server": { "host": "h", "port": 65536 } })",
+       "settings: 'server.port' must be a whole number from 1 to 65535"},
+      {R"({ "server": { "host": "h", "port": 70.5 } })",
+       "settings: 'server.port' must be a whole number from 1 to 65535"},
+      {R"({ "server": { "host": "h", "port": "700" } })",
+       "settings: 'server.port' must be a whole number from 1 to 65535"},
+      {R"({ "server": { "host": "h", "port": 18446744073709551615 } })",
+       "settings: 'server.port' must be a whole number from 1 to 65535"},
+      {R"({ "fileStore": { "probePort": -1 } })",
+       "settings: 'fileStore.probePort' must be a whole number from 1 to 65535"},
+      {R"({ "server": { "port": 700 } })", "settings: 'server.host' is missing"},
+      {R"({ "server": { "host": "h" } })", "settings: 'server.port' is missing"},
+      {R"({ "server": { "host": "", "port": 1 } })", "settings: 'server.host' must not be empty"},
+      {R"({ "server": { "host": 5, "port": 1 } })", "settings: 'server.host' must be a text"},
+      {R"({ "server": { "host": "h", "port": 1, "secure": "no" } })",
+       "settings: 'server.secure' must be true or false"},
+      {R"({ "server": [] })", "settings: 'server' must be an object"},
+      {R"({ "platform": "win" })", R"(settings: 'platform' must be "android" or "ios")"},
+      {R"({ "platform": 1 })", R"(settings: 'platform' must be "android" or "ios")"},
+      {R"({ "fileStore": { "url": "files.example.com" } })",
+       "settings: 'fileStore.url' must be a link starting with https:// or http://"},
+      {R"({ "storeUrlIos": null })", "settings: 'storeUrlIos' must be a text"},
+      {R"({ "flurryKeyIos": "abcdefghij0123456789" })",
+       "settings: 'flurryKeyIos' must be 20 upper-case letters and digits"},
+      {R"({ "flurryKeyAndroid": "ABC" })",
+       "settings: 'flurryKeyAndroid' must be 20 upper-case letters and digits"},
+      {"[1, 2]", "settings: the file must hold one JSON object"},
+      {"{\n  \"platform\": \"ios\",\n  \"server\": { \"host\": \"h\" \"port\": 1 }\n}",
+       "settings: not valid JSON at line 3"},
+      {"{ \"platform\": \"ios\" ", "settings: not valid JSON at line 1"},
+      {"", "settings: not valid JSON at line 1"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parseSettings(c.text);
+    const auto* error = std::get_if<SettingsError>(&result);
+    ASSERT_NE(error, nullptr) << c.text;
+    EXPECT_EQ(error->line, c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace varnolo::app
