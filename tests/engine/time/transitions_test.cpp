@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 #include "engine/display/shapes.hpp"
 #include "support/engine_fixture.hpp"
@@ -40,12 +39,12 @@ TEST_F(TransitionsTest, DeltaAndDelayAndEasing) {
   spec.timeMs = 100;
   spec.easing = Easing::OutQuad;
   scope->transition(box.lock(), spec);
-  advance(90);
+  advance(2 * Engine::kFrameMs);
   EXPECT_FLOAT_EQ(box->y(), 50);
-  advance(60);
-  // The last frame ran a third of the way through, where the eased curve is well ahead of the straight one.
-  const double lastFrame = std::floor(150 / Engine::kFrameMs) * Engine::kFrameMs;
-  const double linear = 50 + 100 * (lastFrame - 100) / 100;
+  advance(2 * Engine::kFrameMs);
+  // A third of the way through, the eased curve is well ahead of the straight one.
+  const double linear = 50 + 100 * (4 * Engine::kFrameMs - 100) / 100;
+  EXPECT_NEAR(box->y(), 50 + 100 * ease(Easing::OutQuad, 1.f / 3), 0.5);
   EXPECT_GT(box->y(), linear + 10);
   advance(100);
   EXPECT_FLOAT_EQ(box->y(), 150);
