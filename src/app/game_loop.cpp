@@ -21,6 +21,7 @@ void GameLoop::pumpEvents() {
 }
 
 void GameLoop::turn(double untilMs) {
+  if (eachTurn_) eachTurn_();
   pumpEvents();
   const double now = clock_->monotonicMs();
   if (suspended_) {

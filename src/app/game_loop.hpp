@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/engine.hpp"
 #include "platform/clock.hpp"
 #include "platform/window.hpp"
@@ -14,8 +16,14 @@ class GameLoop {
   // The longest sleep while suspended, so that a quit is noticed promptly.
   static constexpr int kMaxSleepMs = 1000;
 
-  GameLoop(platform::Window& window, engine::Engine& engine, platform::Clock& clock)
-      : window_(&window), engine_(&engine), clock_(&clock), nextFrameMs_(clock.monotonicMs()) {}
+  // `eachTurn` runs before every turn: the stand-ins of phone services deliver their events there.
+  GameLoop(platform::Window& window, engine::Engine& engine, platform::Clock& clock,
+           std::function<void()> eachTurn = {})
+      : window_(&window),
+        engine_(&engine),
+        clock_(&clock),
+        eachTurn_(std::move(eachTurn)),
+        nextFrameMs_(clock.monotonicMs()) {}
 
   // Runs until the window is closed.
   void run();
@@ -31,6 +39,7 @@ class GameLoop {
   platform::Window* window_;
   engine::Engine* engine_;
   platform::Clock* clock_;
+  std::function<void()> eachTurn_;
   double nextFrameMs_;
   bool quit_ = false;
   bool suspended_ = false;

@@ -1,5 +1,6 @@
 #include "engine/engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -24,6 +25,7 @@ Engine::Engine(EngineDevices devices)
 Engine::~Engine() {
   scenes_.reset();
   stage_->clear();
+  white_.reset();
 }
 
 double Engine::timeMs() const { return devices_.clock.monotonicMs() - startMs_; }
@@ -51,7 +53,11 @@ bool Engine::handle(const platform::Event& event) {
     } else if (const auto* w = std::get_if<platform::WheelEvent>(&event)) {
       touches_.wheel(viewport_.contentToPixels().inverse().apply({w->x, w->y}), w->dy);
     } else if (const auto* k = std::get_if<platform::KeyEvent>(&event)) {
-      if (onKey_) {
+      if (onTextKey_) {
+        const auto listener = onTextKey_;
+        consumed = listener(*k);
+      }
+      if (!consumed && onKey_) {
         const auto listener = onKey_;
         consumed = listener(*k);
       }
@@ -101,7 +107,7 @@ void Engine::resize(Size drawablePixels) {
 void Engine::drawInto(platform::TextureId target, const Affine& toTarget, const DisplayObject* only) {
   auto& g = devices_.graphics;
   g.begin(target, only != nullptr ? Color{0, 0, 0, 0} : Color{0, 0, 0, 1});
-  RenderContext context(g, devices_.fonts, viewport_.pixelsPerUnit);
+  RenderContext context(g, devices_.fonts, viewport_.pixelsPerUnit, whiteTexture());
   if (only != nullptr) {
     only->draw(context, toTarget * only->contentTransform(), only->tint().modulate({1, 1, 1, only->alpha()}));
   } else {
@@ -128,6 +134,16 @@ std::shared_ptr<Texture> Engine::loadTexture(const std::filesystem::path& file) 
 
 std::shared_ptr<Texture> Engine::makeTexture(const Bitmap& bitmap) {
   return Texture::fromBitmap(devices_.graphics, bitmap);
+}
+
+const std::shared_ptr<Texture>& Engine::whiteTexture() {
+  if (!white_) {
+    constexpr int kPixels = 4;
+    Bitmap white(kPixels, kPixels);
+    std::fill(white.pixels.begin(), white.pixels.end(), std::uint8_t{255});
+    white_ = makeTexture(white);
+  }
+  return white_;
 }
 
 std::shared_ptr<Texture> Engine::capture(const DisplayObject& object) {

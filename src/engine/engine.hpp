@@ -70,6 +70,10 @@ class Engine {
   void setKeyListener(std::function<bool(const platform::KeyEvent&)> listener) { onKey_ = std::move(listener); }
   void addAppListener(std::function<void(platform::AppEvent)> listener) { appListeners_.push_back(std::move(listener)); }
   void setTextInputListener(std::function<void(const std::string&)> listener) { onText_ = std::move(listener); }
+  // Keys go to this listener before the key listener: the focused text field's deleteBack and enter.
+  void setTextKeyListener(std::function<bool(const platform::KeyEvent&)> listener) {
+    onTextKey_ = std::move(listener);
+  }
   // Hands one platform event to the listeners; returns whether a key was consumed.
   bool handle(const platform::Event& event);
 
@@ -89,6 +93,8 @@ class Engine {
   // Pictures from files; nothing for a missing or broken file.
   [[nodiscard]] std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file);
   [[nodiscard]] std::shared_ptr<Texture> makeTexture(const Bitmap& bitmap);
+  // One plain white texture for the whole run: shapes draw with it and rectangle masks stretch it.
+  [[nodiscard]] const std::shared_ptr<Texture>& whiteTexture();
   // Draws `object` (as it stands on the stage) into a new texture covering its content bounds, at the
   // screen's resolution.
   [[nodiscard]] std::shared_ptr<Texture> capture(const DisplayObject& object);
@@ -110,8 +116,10 @@ class Engine {
   Viewport viewport_;
   std::function<bool(const platform::KeyEvent&)> onKey_;
   std::function<void(const std::string&)> onText_;
+  std::function<bool(const platform::KeyEvent&)> onTextKey_;
   std::vector<std::function<void(platform::AppEvent)>> appListeners_;
   double lastFrameMs_ = 0;
+  std::shared_ptr<Texture> white_;
 };
 
 }  // namespace varnolo::engine

@@ -10,6 +10,7 @@
 #include "atlas_builder.hpp"
 #include "pack_error.hpp"
 #include "palette.hpp"
+#include "jpeg_writer.hpp"
 #include "svg_rasterizer.hpp"
 
 namespace fs = std::filesystem;
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   atlasCommand->add_option("--art-root", artRoot,
                            "folder that .use paths are relative to (default: FOLDER/../..)");
 
-  auto* pictureCommand = app.add_subcommand("picture", "render one SVG to a PNG");
+  auto* pictureCommand = app.add_subcommand("picture", "render one SVG to a PNG (or a JPEG when OUTPUT ends in .jpg)");
   fs::path input;
   fs::path output;
   pictureCommand->add_option("input", input, "the SVG")->required()->check(CLI::ExistingFile);
@@ -84,7 +85,12 @@ int main(int argc, char** argv) {
       writeFile(json, sheetJson(atlas));
     } else {
       const std::string source = input.string();
-      writePng(rasterise(palette.substitute(readFile(input), source), source), output);
+      const Raster picture = rasterise(palette.substitute(readFile(input), source), source);
+      if (output.extension() == ".jpg") {
+        writeJpeg(picture, output);
+      } else {
+        writePng(picture, output);
+      }
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "varnolo-atlas-packer: %s\n", error.what());

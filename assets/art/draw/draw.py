@@ -201,7 +201,7 @@ def loading():
     save("atlases/loading/loadingbarmask2.svg", mask)
     save("files/loading/loadingbarmask2.svg", mask)
 
-    save("files/loading/splashbg.svg", splash())
+    save("files/loading/splashbg.jpg.svg", splash())
 
 
 def splash():

@@ -1,6 +1,7 @@
 #include "engine/display/stage.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace varnolo::engine {
 
@@ -26,6 +27,14 @@ namespace {
 void collect(const std::shared_ptr<DisplayObject>& object, Vec2 content, bool taps,
              std::vector<std::shared_ptr<DisplayObject>>& out) {
   if (!object->visible() && !object->hitTestable()) return;
+  if (const auto& m = object->mask(); m && m->texture && m->size.width > 0 && m->size.height > 0) {
+    // What a mask hides cannot be touched: the rows of a scroll view outside its viewport are not hit.
+    const Vec2 p = object->toLocal(content) - m->offset;
+    if (std::abs(p.x) > std::abs(m->size.width * m->scale.x) / 2 ||
+        std::abs(p.y) > std::abs(m->size.height * m->scale.y) / 2) {
+      return;
+    }
+  }
   if (const auto* group = dynamic_cast<const Group*>(object.get())) {
     const auto& children = group->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) collect(*it, content, taps, out);

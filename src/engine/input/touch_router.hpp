@@ -24,7 +24,19 @@ class TouchRouter {
   // Wheel listeners belong to display objects (scroll views) and end with them.
   void addWheelListener(const std::shared_ptr<DisplayObject>& owner, WheelListener listener);
 
+  // An interceptor watches every phase of a touch held by its owner or by anything inside it, before the
+  // holder sees it (the Began after). Returning true for a Began or a Moved takes the touch over: the holder
+  // gets a Cancelled touch, the owner gets the focus and the touch is no tap. Scroll views use it to take a
+  // drag away from the buttons and rows in their content. Interceptors end with their owners; the innermost
+  // is asked first.
+  using Interceptor = std::function<bool(const TouchEvent&)>;
+  void addInterceptor(const std::shared_ptr<DisplayObject>& owner, Interceptor listener);
+
  private:
+  void deliver(const TouchEvent& event);
+  bool intercepted(const TouchEvent& event);
+  void watchFrom(const std::shared_ptr<DisplayObject>& holder);
+
   Stage* stage_;
   Vec2 start_;
   bool down_ = false;
@@ -34,6 +46,13 @@ class TouchRouter {
     WheelListener listener;
   };
   std::vector<Wheel> wheels_;
+  struct Watcher {
+    std::weak_ptr<DisplayObject> owner;
+    Interceptor listener;
+  };
+  std::vector<Watcher> interceptors_;
+  std::vector<Watcher> watching_;        // those over the current touch's holder, innermost first
+  std::weak_ptr<DisplayObject> holder_;  // who took the current touch's Began
 };
 
 }  // namespace varnolo::engine

@@ -14,8 +14,10 @@ class Fonts;
 // batch ends only where the texture, the mask or the grayscale switch changes.
 class RenderContext {
  public:
-  RenderContext(platform::Graphics& graphics, Fonts* fonts, float pixelsPerUnit)
-      : graphics_(&graphics), fonts_(fonts), pixelsPerUnit_(pixelsPerUnit) {}
+  // `white` is the plain texture that shapes draw with; without one the context makes its own.
+  RenderContext(platform::Graphics& graphics, Fonts* fonts, float pixelsPerUnit,
+                std::shared_ptr<Texture> white = nullptr)
+      : graphics_(&graphics), fonts_(fonts), pixelsPerUnit_(pixelsPerUnit), white_(std::move(white)) {}
 
   struct State {
     platform::TextureId texture;

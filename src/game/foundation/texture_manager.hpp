@@ -184,6 +184,10 @@ class TextureManager {
   // The same image, put on top of `parent`, which owns it.
   static engine::Handle<engine::Image> newFrameImage(const AtlasTexture& texture, std::string_view frame,
                                                      engine::Group& parent);
+  // An image of a named frame, from its atlas (built when not cached), in no group.
+  [[nodiscard]] std::shared_ptr<engine::Image> frameImage(FrameRef frame) {
+    return newFrameImage(*getTexture(frame.atlas), frame.name);
+  }
 
  private:
   std::shared_ptr<AtlasTexture> build(Atlas atlas);

@@ -1,0 +1,68 @@
+#include "app/desktop_game.hpp"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "app/settings_file.hpp"
+#include "platform/desktop/credential_store.hpp"
+#include "platform/desktop/directories.hpp"
+#include "platform/desktop/sdl_audio.hpp"
+#include "platform/desktop/sqlite_preference_store.hpp"
+#include "platform/standin/silent_audio.hpp"
+
+namespace varnolo::app {
+namespace {
+
+game::GameSettings loadSettings(platform::FileSystem& files, const std::optional<std::filesystem::path>& file) {
+  if (!file) return {};
+  auto result = readSettingsFile(files, *file);
+  if (auto* error = std::get_if<SettingsError>(&result)) throw StartupError(error->line);
+  return std::get<game::GameSettings>(std::move(result));
+}
+
+void say(std::string_view line) { std::cerr << "varnolo: " << line << '\n'; }
+
+}  // namespace
+
+DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
+    : clock_(&clock),
+      settings_(loadSettings(files_, options.settingsFile)),
+      directories_(platform::desktop::resolveDirectories(options.dataDir)),
+      random_(static_cast<std::uint64_t>(clock.wallMs())),
+      push_(random_),
+      firebase_("firebase"),
+      facebook_("facebook"),
+      flurry_("flurry") {
+  try {
+    platform::desktop::SdlWindow::Options windowOptions;
+    windowOptions.hidden = options.hiddenWindow;
+    window_ = platform::desktop::SdlWindow::open(windowOptions);
+  } catch (const std::exception& e) {
+    throw StartupError(e.what());
+  }
+  fonts_ = std::make_unique<engine::Fonts>(rasterizer_, directories_.resources / "data" / "fonts");
+  audio_ = platform::desktop::SdlAudio::open();
+  if (!audio_) {
+    say("no audio device: the game runs silent");
+    audio_ = std::make_unique<platform::SilentAudio>();
+  }
+  auto preferences = std::make_unique<platform::desktop::SqlitePreferenceStore>(directories_.documents, clock);
+  if (preferences->diagnostic()) say(*preferences->diagnostic());
+  preferences_ = std::move(preferences);
+  credentials_ = platform::desktop::openCredentialStore(directories_.documents);
+
+  engine_ = std::make_unique<engine::Engine>(
+      engine::EngineDevices{clock, window_->graphics(), images_, files_, directories_, fonts_.get()});
+  game_ = std::make_unique<game::Game>(game::GameDevices{
+      *engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
+      game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_});
+  (void)clock_;
+}
+
+DesktopGame::~DesktopGame() {
+  game_.reset();
+  engine_.reset();
+}
+
+}  // namespace varnolo::app

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/text/fonts.hpp"
+#include "game/game.hpp"
+#include "platform/audio.hpp"
+#include "platform/desktop/desktop_system_ui.hpp"
+#include "platform/desktop/sdl_font_rasterizer.hpp"
+#include "platform/desktop/sdl_image_codec.hpp"
+#include "platform/desktop/sdl_window.hpp"
+#include "platform/files.hpp"
+#include "platform/random.hpp"
+#include "platform/standin/recording_analytics.hpp"
+#include "platform/standin/standin_push.hpp"
+
+namespace varnolo::app {
+
+// A fault that stops the program before the game starts; its message is one line for the player.
+struct StartupError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct ProgramOptions {
+  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::filesystem::path> dataDir;
+  bool hiddenWindow = false;
+};
+
+// Everything the game needs on the desktop, made in order and ended in reverse: the settings, the folders, the
+// window and its devices, the stores, the stand-ins of the phone-only services, the engine and the game.
+class DesktopGame {
+ public:
+  DesktopGame(const ProgramOptions& options, platform::Clock& clock);
+  DesktopGame(const DesktopGame&) = delete;
+  DesktopGame& operator=(const DesktopGame&) = delete;
+  ~DesktopGame();
+
+  [[nodiscard]] platform::desktop::SdlWindow& window() const { return *window_; }
+  [[nodiscard]] engine::Engine& engine() const { return *engine_; }
+  [[nodiscard]] game::Game& game() const { return *game_; }
+  [[nodiscard]] platform::ImageCodec& images() { return images_; }
+  // Turns the stand-ins' pending work into events; the loop calls it every turn.
+  void pollStandins() { push_.poll(); }
+
+ private:
+  platform::Clock* clock_;
+  game::GameSettings settings_;
+  platform::Directories directories_;
+  platform::DiskFileSystem files_;
+  std::unique_ptr<platform::desktop::SdlWindow> window_;
+  platform::desktop::SdlImageCodec images_;
+  platform::desktop::SdlFontRasterizer rasterizer_;
+  std::unique_ptr<engine::Fonts> fonts_;
+  std::unique_ptr<platform::Audio> audio_;
+  std::unique_ptr<platform::PreferenceStore> preferences_;
+  std::unique_ptr<platform::CredentialStore> credentials_;
+  platform::Random random_;
+  platform::StandinPush push_;
+  platform::desktop::DesktopSystemUi systemUi_;
+  platform::RecordingAnalytics firebase_;
+  platform::RecordingAnalytics facebook_;
+  platform::RecordingAnalytics flurry_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<game::Game> game_;
+};
+
+}  // namespace varnolo::app

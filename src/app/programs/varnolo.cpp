@@ -1,0 +1,31 @@
+// varnolo: the game.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/desktop_game.hpp"
+#include "app/game_loop.hpp"
+#include "platform/system_clock.hpp"
+
+int main(int argc, char** argv) {
+  using namespace varnolo;
+  CLI::App cli{"Varnolo, the word-guessing game."};
+  app::ProgramOptions options;
+  cli.add_option("--settings", options.settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", options.dataDir, "Keep preferences, credentials and the cache in DIR");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  try {
+    platform::SystemClock clock;
+    app::DesktopGame game(options, clock);
+    app::GameLoop loop(game.window(), game.engine(), clock, [&game] { game.pollStandins(); });
+    loop.run();
+  } catch (const app::StartupError& e) {
+    std::cerr << "varnolo: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/text/fonts.hpp"
+#include "game/game.hpp"
+#include "platform/clock.hpp"
+#include "platform/desktop/sdl_font_rasterizer.hpp"
+#include "platform/desktop/sdl_image_codec.hpp"
+#include "platform/desktop/sdl_window.hpp"
+#include "platform/files.hpp"
+#include "platform/random.hpp"
+#include "platform/standin/memory_stores.hpp"
+#include "platform/standin/null_graphics.hpp"
+#include "platform/standin/recording_analytics.hpp"
+#include "platform/standin/recording_system_ui.hpp"
+#include "platform/standin/silent_audio.hpp"
+#include "platform/standin/standin_push.hpp"
+#include "script-driver/script_driver.hpp"
+
+namespace varnolo::testing {
+
+// A whole game in the test process, on a virtual clock, over the built resources, with every phone service a
+// recording stand-in. With `draws` it draws through OpenGL ES into a hidden window, for screenshots; otherwise
+// it draws nothing. Every error that reaches the loop is recorded, and the test fails on it unless it said it
+// expects errors.
+class TestGame {
+ public:
+  struct Options {
+    bool draws = false;
+    game::GameSettings settings;
+    std::uint64_t seed = 7;
+  };
+
+  explicit TestGame(Options options) : random_(options.seed), push_(random_) {
+    directories_.resources = VARNOLO_RES_DIR;
+    directories_.documents = std::filesystem::temp_directory_path() / ("varnolo-test-" + std::to_string(::getpid()));
+    directories_.temporary = directories_.documents / "cache";
+    std::filesystem::create_directories(directories_.temporary);
+    platform::Graphics* graphics = &nullGraphics_;
+    if (options.draws) {
+      platform::desktop::SdlWindow::Options w;
+      w.hidden = true;
+      w.width = 1280;
+      w.height = 720;
+      window_ = platform::desktop::SdlWindow::open(w);
+      graphics = &window_->graphics();
+    }
+    fonts_ = std::make_unique<engine::Fonts>(rasterizer_, directories_.resources / "data" / "fonts");
+    engine_ = std::make_unique<engine::Engine>(
+        engine::EngineDevices{clock_, *graphics, images_, files_, directories_, fonts_.get()});
+    game_ = std::make_unique<game::Game>(game::GameDevices{
+        *engine_, audio_, preferences_, credentials_, push_, systemUi_, random_,
+        game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, std::move(options.settings),
+        [this](std::string_view line) { console.emplace_back(line); }});
+    // Errors still reach the game's own recovery, and the test hears of them.
+    engine_->setErrorListener([this](std::exception_ptr e) {
+      try {
+        std::rethrow_exception(e);
+      } catch (const std::exception& ex) {
+        errors.emplace_back(ex.what());
+      } catch (...) {
+        errors.emplace_back("unknown error");
+      }
+      game_->onError(e);
+    });
+  }
+  TestGame(const TestGame&) = delete;
+  TestGame& operator=(const TestGame&) = delete;
+  ~TestGame() {
+    if (!expectErrors) {
+      for (const auto& e : errors) ADD_FAILURE() << "unexpected error in the loop: " << e;
+    }
+    game_.reset();
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(directories_.documents, ec);
+  }
+
+  void advance(double ms) {
+    push_.poll();
+    engine_->advance(ms, clock_);
+  }
+  [[nodiscard]] engine::Engine& engine() const { return *engine_; }
+  [[nodiscard]] game::Game& game() const { return *game_; }
+  [[nodiscard]] platform::ImageCodec& images() { return images_; }
+
+  // Runs script lines on the virtual clock through the same driver as varnolo-script.
+  class VirtualLoop final : public tools::LoopDriver {
+   public:
+    explicit VirtualLoop(TestGame& game) : game_(&game) {}
+    void run(double ms) override { game_->advance(ms); }
+
+   private:
+    TestGame* game_;
+  };
+
+  platform::ManualClock clock_;
+  platform::Random random_;
+  platform::Directories directories_;
+  platform::DiskFileSystem files_;
+  platform::NullGraphics nullGraphics_;
+  std::unique_ptr<platform::desktop::SdlWindow> window_;
+  platform::desktop::SdlImageCodec images_;
+  platform::desktop::SdlFontRasterizer rasterizer_;
+  std::unique_ptr<engine::Fonts> fonts_;
+  platform::SilentAudio audio_;
+  platform::MemoryPreferenceStore preferences_;
+  platform::MemoryCredentialStore credentials_;
+  platform::StandinPush push_;
+  platform::RecordingSystemUi systemUi_;
+  platform::RecordingAnalytics firebase_{"firebase"};
+  platform::RecordingAnalytics facebook_{"facebook"};
+  platform::RecordingAnalytics flurry_{"flurry"};
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<game::Game> game_;
+  std::vector<std::string> errors;
+  std::vector<std::string> console;
+  bool expectErrors = false;
+};
+
+}  // namespace varnolo::testing
