@@ -82,7 +82,8 @@ void Text::layout() {
     c.widths.push_back(measure(line));
     c.size.width = std::max(c.size.width, c.widths.back());
   }
-  c.size.height = c.lineHeight * static_cast<float>(c.lines.size());
+  const std::size_t lineCount = std::max<std::size_t>(c.lines.size(), 1);
+  c.size.height = c.lineHeight * (1 + style_.lineSpacing * static_cast<float>(lineCount - 1));
 }
 
 const std::vector<std::string>& Text::lines() const {
@@ -131,7 +132,7 @@ void Text::draw(RenderContext& context, const Affine& toTarget, Color color) con
     const float w = static_cast<float>(texture->width()) * unitsPerPixel;
     const float h = static_cast<float>(texture->height()) * unitsPerPixel;
     float x = box.x + (box.width - w) * alignFactor(style_.align);
-    float y = box.y + c.lineHeight * static_cast<float>(i);
+    float y = box.y + c.lineHeight * style_.lineSpacing * static_cast<float>(i);
     if (snap) {
       const Vec2 at = toTarget.apply({x, y});
       x += (std::round(at.x) - at.x) / toTarget.a;

@@ -24,6 +24,8 @@ struct TextStyle {
   // Above 0: lines break between words to stay within this width (content units). Line breaks in the text
   // always break.
   float wrapWidth = 0;
+  // Distance between the baselines of two lines, as a share of the font's own line height.
+  float lineSpacing = 1;
 };
 
 // A measured text. It is drawn from a picture made at the screen's own resolution, so it stays sharp at any

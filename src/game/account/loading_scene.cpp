@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view kBackground = "images/loading/splashbg.jpg";
 constexpr std::string_view kStripMask = "images/loading/loadingbarmask2.png";
 constexpr std::string_view kConnecting = "Connecting to server";
+// The palette's ink: the status line sits on the bright strip.
+constexpr Color kInk = Color::rgb(0x2a1c12);
 
 }  // namespace
 
@@ -41,6 +43,7 @@ void LoadingScene::create(const std::any&) {
       return parent.insert(image);
     };
     place(textures->frameImage(loading_frames::kBase), view());
+    place(textures->frameImage(loading_frames::kBar), view());
     auto strips = view().add<engine::Group>();
     auto first = place(textures->frameImage(loading_frames::kStrip), *strips.get());
     auto second = place(textures->frameImage(loading_frames::kStrip), *strips.get());
@@ -55,9 +58,8 @@ void LoadingScene::create(const std::any&) {
       if (auto a = first.lock()) a->setX(at.x - stripWidth + phase * stripWidth);
       if (auto b = second.lock()) b->setX(at.x + phase * stripWidth);
     });
-    place(textures->frameImage(loading_frames::kBar), view());
 
-    engine::TextStyle style{std::string(textures->fontFileName(FontKey::Bold)), kStatusSize, {1, 1, 1, 1},
+    engine::TextStyle style{std::string(textures->fontFileName(FontKey::Bold)), kStatusSize, kInk,
                             engine::TextAlign::Center};
     status_ = view().add<engine::Text>(engine.fonts(), std::string(kConnecting), style);
     status_->setPosition(content.width / 2, content.height - kStatusAboveBottom);

@@ -12,16 +12,18 @@ namespace {
 
 // Where the message's pieces sit, as fractions of its card (after the card's scale).
 constexpr float kTitleY = -0.27f;
-constexpr float kTextY = -0.05f;
+constexpr float kTextTop = -0.14f;
 constexpr float kActionY = 0.27f;
 constexpr float kTextWidth = 0.82f;
+// The lettering's own line height leaves room for tall scripts; the message's lines sit closer.
+constexpr float kLineSpacing = 0.62f;
 constexpr float kCloseInset = 0.07f;
 // The rate-us prompt's pieces, as fractions of its card.
 constexpr float kHavingFunY = -0.36f;
 constexpr float kSupportY = -0.21f;
 constexpr float kStarsY = 0.02f;
 constexpr float kRateY = 0.2f;
-constexpr float kCornerButtonX = 0.3f;
+constexpr float kCornerButtonInset = 0.04f;
 constexpr float kCornerButtonY = 0.4f;
 
 constexpr std::string_view kReconnectUp = "images/reconnectup.png";
@@ -31,6 +33,21 @@ constexpr std::string_view kReconnectDown = "images/reconnectdown.png";
 void blockTouches(engine::DisplayObject& object, bool taps) {
   object.setTouchListener([](const engine::TouchEvent&) { return true; });
   if (taps) object.setTapListener([](const engine::TapEvent&) { return true; });
+}
+
+// The lines are centred on the card, so the blanks around each line would only push it aside.
+std::string trimLines(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line(text.data() + start, end - start);
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string_view::npos) out += line.substr(first, line.find_last_not_of(' ') - first + 1);
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
 }
 
 }  // namespace
@@ -84,13 +101,15 @@ void Popup::showMessage(PopupOptions options) {
 
   engine::Fonts* fonts = game_->engine().fonts();
   const std::string font(textures->fontFileName(FontKey::Normal));
-  const auto text = [&](const std::optional<std::string>& value, float size, float y) {
-    engine::TextStyle style{font, size, {0, 0, 0, 1}, engine::TextAlign::Center, bw * kTextWidth};
-    auto t = overlay->add<engine::Text>(fonts, value.value_or(""), style);
+  const auto text = [&](const std::optional<std::string>& value, float size, float y, float anchorY) {
+    engine::TextStyle style{font, size, {0, 0, 0, 1}, engine::TextAlign::Center, bw * kTextWidth, kLineSpacing};
+    auto t = overlay->add<engine::Text>(fonts, trimLines(value.value_or("")), style);
+    t->setAnchor(0.5f, anchorY);
     t->setPosition(0, bh * y);
   };
-  text(options.title, kTitleSize, kTitleY);
-  text(options.text, kTextSize, kTextY);
+  text(options.title, kTitleSize, kTitleY, 0.5f);
+  // The body hangs from just above the centre, so that more lines grow towards the button, not the title.
+  text(options.text, kTextSize, kTextTop, 0);
 
   auto closeButton = engine::Button::make(textures->frameImage(overlay_frames::kCloseUp),
                                     textures->frameImage(overlay_frames::kCloseDown));
@@ -145,9 +164,11 @@ void Popup::showRateUs(std::function<void(bool)> onShown) {
     overlay->insert(textures->frameImage(frame))->setPosition(0, bh * y);
   }
 
-  const auto button = [&](FrameRef up, FrameRef down, Vec2 at, std::function<void()> onRelease) {
+  // side: -1 the lower left corner, 1 the lower right, 0 the middle at `y`.
+  const auto button = [&](FrameRef up, FrameRef down, int side, float y, std::function<void()> onRelease) {
     auto b = engine::Button::make(textures->frameImage(up), textures->frameImage(down));
-    b->setPosition(at.x, at.y);
+    const float x = side == 0 ? 0 : static_cast<float>(side) * (bw / 2 - b->width() / 2 - bw * kCornerButtonInset);
+    b->setPosition(x, y);
     b->setOnRelease(scope_->guard(std::move(onRelease)));
     overlay->insert(b);
   };
@@ -157,7 +178,7 @@ void Popup::showRateUs(std::function<void(bool)> onShown) {
   const bool ios = game_->settings().isIos();
   const auto rated = [this] { game_->preferences().save(preference_keys::kRateUs, 1); };
 
-  button(rate_frames::kRateUp, rate_frames::kRateDown, {0, bh * kRateY}, [this, self, log, rated, onShown, ios] {
+  button(rate_frames::kRateUp, rate_frames::kRateDown, 0, bh * kRateY, [this, self, log, rated, onShown, ios] {
     log("button_rate_now");
     if (onShown) onShown(false);
     const auto& s = game_->settings();
@@ -165,15 +186,14 @@ void Popup::showRateUs(std::function<void(bool)> onShown) {
     rated();
     close(self);
   });
-  const Vec2 lowerRight{bw * kCornerButtonX, bh * kCornerButtonY};
-  const Vec2 lowerLeft{-bw * kCornerButtonX, bh * kCornerButtonY};
-  button(rate_frames::kLaterUp, rate_frames::kLaterDown, ios ? lowerLeft : lowerRight, [this, self, log, onShown] {
+  const float corner = bh * kCornerButtonY;
+  button(rate_frames::kLaterUp, rate_frames::kLaterDown, ios ? -1 : 1, corner, [this, self, log, onShown] {
     log("button_rate_later");
     close(self);
     if (onShown) onShown(false);
   });
   if (ios) {
-    button(rate_frames::kNeverAskAgainUp, rate_frames::kNeverAskAgainDown, lowerRight,
+    button(rate_frames::kNeverAskAgainUp, rate_frames::kNeverAskAgainDown, 1, corner,
            [this, self, log, rated, onShown] {
              rated();
              log("button_rate_never");
