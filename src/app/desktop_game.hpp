@@ -50,9 +50,9 @@ class DesktopGame {
 
  private:
   platform::Clock* clock_;
+  platform::DiskFileSystem files_;  // before the settings, which it reads
   game::GameSettings settings_;
   platform::Directories directories_;
-  platform::DiskFileSystem files_;
   std::unique_ptr<platform::desktop::SdlWindow> window_;
   platform::desktop::SdlImageCodec images_;
   platform::desktop::SdlFontRasterizer rasterizer_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,11 +38,17 @@ class TestGame {
     bool draws = false;
     game::GameSettings settings;
     std::uint64_t seed = 7;
+    // A store that outlives the game, for what one run leaves to the next; the game's own when empty.
+    platform::PreferenceStore* preferences = nullptr;
+    // The notification the game is started from.
+    std::optional<platform::Notification> launch;
   };
 
   explicit TestGame(Options options) : random_(options.seed), push_(random_) {
     directories_.resources = VARNOLO_RES_DIR;
-    directories_.documents = std::filesystem::temp_directory_path() / ("varnolo-test-" + std::to_string(::getpid()));
+    std::string folder = (std::filesystem::temp_directory_path() / "varnolo-test-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a test folder");
+    directories_.documents = folder;
     directories_.temporary = directories_.documents / "cache";
     std::filesystem::create_directories(directories_.temporary);
     platform::Graphics* graphics = &nullGraphics_;
@@ -52,11 +60,12 @@ class TestGame {
       window_ = platform::desktop::SdlWindow::open(w);
       graphics = &window_->graphics();
     }
+    push_.setLaunchNotification(options.launch);
     fonts_ = std::make_unique<engine::Fonts>(rasterizer_, directories_.resources / "data" / "fonts");
     engine_ = std::make_unique<engine::Engine>(
         engine::EngineDevices{clock_, *graphics, images_, files_, directories_, fonts_.get()});
     game_ = std::make_unique<game::Game>(game::GameDevices{
-        *engine_, audio_, preferences_, credentials_, push_, systemUi_, random_,
+        *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_, credentials_, push_, systemUi_, random_,
         game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, std::move(options.settings),
         [this](std::string_view line) { console.emplace_back(line); }});
     // Errors still reach the game's own recovery, and the test hears of them.

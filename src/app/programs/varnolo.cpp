@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
 #include "app/game_loop.hpp"
 #include "platform/system_clock.hpp"
@@ -13,11 +14,7 @@ int main(int argc, char** argv) {
   app::ProgramOptions options;
   cli.add_option("--settings", options.settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, credentials and the cache in DIR");
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
-  }
+  if (const auto stop = app::parseCommandLine(cli, argc, argv, "varnolo")) return *stop;
   try {
     platform::SystemClock clock;
     app::DesktopGame game(options, clock);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
 #include "app/game_loop.hpp"
 #include "platform/system_clock.hpp"
@@ -32,11 +33,7 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", options.settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, credentials and the cache in DIR");
   cli.add_option("SCRIPT", script, "The script file, or - for standard input")->required();
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
-  }
+  if (const auto stop = app::parseCommandLine(cli, argc, argv, "varnolo-script")) return *stop;
   std::ifstream file;
   if (script != "-") {
     file.open(script);
