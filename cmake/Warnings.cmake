@@ -1,8 +1,9 @@
-# One place for the flags every target of ours is built with.
+# One place for the flags every target of ours is built with. -Wnull-dereference is left out: at -O3 GCC 12
+# raises it inside std::shared_ptr itself.
 add_library(varnolo_flags INTERFACE)
 target_compile_options(varnolo_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Wno-missing-field-initializers)
+  -Woverloaded-virtual -Wimplicit-fallthrough -Wno-missing-field-initializers)
 if(VARNOLO_WARNINGS_AS_ERRORS)
   target_compile_options(varnolo_flags INTERFACE -Werror)
 endif()

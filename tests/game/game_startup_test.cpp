@@ -128,7 +128,8 @@ TEST_P(KeyTest, BackOpensOneExitQuestionOnTheMenuOnAndroidAndIsAlwaysConsumed) {
   t.game().attachExitDialog(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, KeyTest, ::testing::Values(Platform::Android, Platform::Ios));
+INSTANTIATE_TEST_SUITE_P(Platforms, KeyTest, ::testing::Values(Platform::Android, Platform::Ios),
+                         [](const auto& info) { return info.param == Platform::Android ? "Android" : "Ios"; });
 
 TEST(GameStartupTest, UnhandledErrorSilencesTheNetworkAndStartsAgainFromTheLoadingScene) {
   TestGame t({});
