@@ -129,7 +129,7 @@ TEST_P(KeyTest, BackOpensOneExitQuestionOnTheMenuOnAndroidAndIsAlwaysConsumed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, KeyTest, ::testing::Values(Platform::Android, Platform::Ios),
-                         [](const auto& info) { return info.param == Platform::Android ? "Android" : "Ios"; });
+                         [](const auto& platform) { return platform.param == Platform::Android ? "Android" : "Ios"; });
 
 TEST(GameStartupTest, UnhandledErrorSilencesTheNetworkAndStartsAgainFromTheLoadingScene) {
   TestGame t({});
