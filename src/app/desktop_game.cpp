@@ -14,14 +14,17 @@
 namespace varnolo::app {
 namespace {
 
-game::GameSettings loadSettings(platform::FileSystem& files, const std::optional<std::filesystem::path>& file) {
+game::GameSettings loadSettings(platform::FileSystem& files,
+                                const std::optional<std::filesystem::path>& file) {
   if (!file) return {};
   auto result = readSettingsFile(files, *file);
   if (auto* error = std::get_if<SettingsError>(&result)) throw StartupError(error->line);
   return std::get<game::GameSettings>(std::move(result));
 }
 
-void say(std::string_view line) { std::cerr << "varnolo: " << line << '\n'; }
+void say(std::string_view line) {
+  std::cerr << "varnolo: " << line << '\n';
+}
 
 }  // namespace
 
@@ -47,16 +50,17 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
     say("no audio device: the game runs silent");
     audio_ = std::make_unique<platform::SilentAudio>();
   }
-  auto preferences = std::make_unique<platform::desktop::SqlitePreferenceStore>(directories_.documents, clock);
+  auto preferences =
+      std::make_unique<platform::desktop::SqlitePreferenceStore>(directories_.documents, clock);
   if (preferences->diagnostic()) say(*preferences->diagnostic());
   preferences_ = std::move(preferences);
   credentials_ = platform::desktop::openCredentialStore(directories_.documents);
 
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineDevices{clock, window_->graphics(), images_, files_, directories_, fonts_.get()});
-  game_ = std::make_unique<game::Game>(game::GameDevices{
-      *engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
-      game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_});
+  game_ = std::make_unique<game::Game>(
+      game::GameDevices{*engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
+                        game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_});
   (void)clock_;
 }
 

@@ -32,8 +32,8 @@ struct ProgramOptions {
   bool hiddenWindow = false;
 };
 
-// Everything the game needs on the desktop, made in order and ended in reverse: the settings, the folders, the
-// window and its devices, the stores, the stand-ins of the phone-only services, the engine and the game.
+// Everything the game needs on the desktop, made in order and ended in reverse: the settings, the folders,
+// the window and its devices, the stores, the stand-ins of the phone-only services, the engine and the game.
 class DesktopGame {
  public:
   DesktopGame(const ProgramOptions& options, platform::Clock& clock);

@@ -17,7 +17,8 @@ Engine::Engine(EngineDevices devices)
       sceneLayer_(std::make_shared<Group>()),
       touches_(*stage_) {
   stage_->insert(sceneLayer_);
-  scenes_ = std::make_unique<SceneManager>(*sceneLayer_, [this](std::exception_ptr e) { reportError(std::move(e)); });
+  scenes_ = std::make_unique<SceneManager>(*sceneLayer_,
+                                           [this](std::exception_ptr e) { reportError(std::move(e)); });
   const Size pixels = devices_.graphics.drawableSize();
   viewport_ = Viewport::fit(Viewport::contentFor(pixels), pixels);
 }
@@ -28,7 +29,9 @@ Engine::~Engine() {
   white_.reset();
 }
 
-double Engine::timeMs() const { return devices_.clock.monotonicMs() - startMs_; }
+double Engine::timeMs() const {
+  return devices_.clock.monotonicMs() - startMs_;
+}
 
 void Engine::reportError(std::exception_ptr error) {
   if (onError_) {
@@ -161,6 +164,8 @@ std::shared_ptr<Texture> Engine::capture(const DisplayObject& object) {
   return texture;
 }
 
-Bitmap Engine::screenshot() { return devices_.graphics.readPixels({}); }
+Bitmap Engine::screenshot() {
+  return devices_.graphics.readPixels({});
+}
 
 }  // namespace varnolo::engine

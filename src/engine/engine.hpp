@@ -51,7 +51,9 @@ class Engine {
   [[nodiscard]] Transitions& transitions() { return transitions_; }
   [[nodiscard]] SceneManager& scenes() { return *scenes_; }
   [[nodiscard]] TouchRouter& touches() { return touches_; }
-  [[nodiscard]] std::unique_ptr<Scope> makeScope() { return std::make_unique<Scope>(scheduler_, transitions_); }
+  [[nodiscard]] std::unique_ptr<Scope> makeScope() {
+    return std::make_unique<Scope>(scheduler_, transitions_);
+  }
 
   [[nodiscard]] platform::Clock& clock() const { return devices_.clock; }
   [[nodiscard]] platform::Graphics& graphics() const { return devices_.graphics; }
@@ -67,9 +69,15 @@ class Engine {
   void reportError(std::exception_ptr error);
 
   // Keys: the listener says whether it consumed the key.
-  void setKeyListener(std::function<bool(const platform::KeyEvent&)> listener) { onKey_ = std::move(listener); }
-  void addAppListener(std::function<void(platform::AppEvent)> listener) { appListeners_.push_back(std::move(listener)); }
-  void setTextInputListener(std::function<void(const std::string&)> listener) { onText_ = std::move(listener); }
+  void setKeyListener(std::function<bool(const platform::KeyEvent&)> listener) {
+    onKey_ = std::move(listener);
+  }
+  void addAppListener(std::function<void(platform::AppEvent)> listener) {
+    appListeners_.push_back(std::move(listener));
+  }
+  void setTextInputListener(std::function<void(const std::string&)> listener) {
+    onText_ = std::move(listener);
+  }
   // Keys go to this listener before the key listener: the focused text field's deleteBack and enter.
   void setTextKeyListener(std::function<bool(const platform::KeyEvent&)> listener) {
     onTextKey_ = std::move(listener);

@@ -30,8 +30,9 @@ std::unique_ptr<T> Game::load(std::string_view key, std::string_view kind, Make 
     logger_.echo({kind == "lib" ? "Loaded lib : " : "Loaded class: ", std::string(key)});
     return service;
   } catch (const std::exception& e) {
-    logger_.echo({kind == "lib" ? "WARNING : Lib could not be loaded : " : "WARNING : Class could not be loaded : ",
-                  std::string(key), std::string(e.what())});
+    logger_.echo(
+        {kind == "lib" ? "WARNING : Lib could not be loaded : " : "WARNING : Class could not be loaded : ",
+         std::string(key), std::string(e.what())});
     return nullptr;
   }
 }
@@ -58,7 +59,8 @@ Game::Game(GameDevices devices)
   push_->setBadge(0);
   push_->cancelScheduledNotifications();
 
-  textures_ = load<TextureManager>("textureManager", "lib", [&] { return std::make_unique<TextureManager>(*engine_); });
+  textures_ = load<TextureManager>("textureManager", "lib",
+                                   [&] { return std::make_unique<TextureManager>(*engine_); });
   audio_ = load<AudioManager>("AudioManager", "lib", [&] {
     return std::make_unique<AudioManager>(devices.audio, engine_->directories().resources);
   });
@@ -73,7 +75,8 @@ Game::Game(GameDevices devices)
   tasks_ = load<TaskQueue>("STACK_CLASS", "class", [&] { return std::make_unique<TaskQueue>(logger_); });
   popup_ = std::make_unique<Popup>(*this);
 
-  engine_->scenes().add(std::string(scene_names::kLoading), [this] { return std::make_unique<LoadingScene>(*this); });
+  engine_->scenes().add(std::string(scene_names::kLoading),
+                        [this] { return std::make_unique<LoadingScene>(*this); });
 
   // The start of the run proper.
   systemUi_->setIdleTimerEnabled(false);

@@ -50,7 +50,9 @@ struct Color {
   [[nodiscard]] constexpr Color modulate(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   // Packs as premultiplied RGBA8, the form the renderer's vertices carry.
   [[nodiscard]] std::uint32_t premultiplied() const {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto byte = [](float v) {
+      return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     return byte(r * a) | (byte(g * a) << 8) | (byte(b * a) << 16) | (byte(a) << 24);
   }
   friend constexpr bool operator==(Color, Color) = default;
@@ -69,8 +71,8 @@ struct Affine {
   }
   // (*this) applied after `o`.
   [[nodiscard]] Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   [[nodiscard]] Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   [[nodiscard]] Affine inverse() const {

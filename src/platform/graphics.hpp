@@ -23,7 +23,8 @@ struct Vertex {
   std::uint32_t color;
 };
 
-// A mask multiplies coverage by the mask texture's luminance; `toMaskUv` maps target pixels to its coordinates.
+// A mask multiplies coverage by the mask texture's luminance; `toMaskUv` maps target pixels to its
+// coordinates.
 struct Mask {
   TextureId texture;
   Affine toMaskUv;

@@ -10,10 +10,12 @@ namespace varnolo::platform {
 class SystemClock final : public Clock {
  public:
   [[nodiscard]] double monotonicMs() const override {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
   [[nodiscard]] double wallMs() const override {
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
   }
 };
 

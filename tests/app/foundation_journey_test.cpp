@@ -42,21 +42,30 @@ TEST_F(FoundationJourney, LoadingScreenThenEveryMessageAndTheSpinner) {
   play("wait Connecting to server\nsleep 1000\nshot loading.png\n");
 
   int reconnects = 0, closes = 0;
-  popup().show({.title = "Disconnected!", .text = "Please check your internet connection",
-                .onRelease = [&] { ++reconnects; }, .onClose = [&] { ++closes; }, .destroy = true});
-  play("wait Disconnected!\nshot message-disconnected.png\ntap reconnectup\nshot message-disconnected-pressed.png\n"
-       "tap closeup\n");
+  popup().show({.title = "Disconnected!",
+                .text = "Please check your internet connection",
+                .onRelease = [&] { ++reconnects; },
+                .onClose = [&] { ++closes; },
+                .destroy = true});
+  play(
+      "wait Disconnected!\nshot message-disconnected.png\ntap reconnectup\nshot "
+      "message-disconnected-pressed.png\n"
+      "tap closeup\n");
   EXPECT_EQ(reconnects, 1);
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(popup().isShowing());
 
-  popup().show({.title = "Under Maintenance!", .text = "Please Try Again After SomeTime", .maintenance = true});
+  popup().show(
+      {.title = "Under Maintenance!", .text = "Please Try Again After SomeTime", .maintenance = true});
   play("wait Under Maintenance!\nshot message-maintenance.png\ntap okayup\n");
   EXPECT_FALSE(popup().isShowing());
 
-  popup().show({.title = "Update Available!",
-                .text = "   There's a new version available for update. \n                     Please update the game. ",
-                .noClose = true, .appUpdate = true});
+  popup().show(
+      {.title = "Update Available!",
+       .text =
+           "   There's a new version available for update. \n                     Please update the game. ",
+       .noClose = true,
+       .appUpdate = true});
   play("wait Update Available!\nshot message-update.png\ntap okayup\n");
   EXPECT_FALSE(popup().isShowing());
 

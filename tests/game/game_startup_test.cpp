@@ -17,9 +17,10 @@ std::vector<std::string> eventNames(const platform::RecordingAnalytics& service)
 
 TEST(GameStartupTest, LoadsItsServicesInOrderAndShowsTheLoadingScene) {
   TestGame t({});
-  EXPECT_EQ(t.console, (std::vector<std::string>{" Loaded lib :  textureManager", " Loaded lib :  AudioManager",
-                                                 " Loaded lib :  preference", " Loaded class:  ANALYTICS",
-                                                 " Loaded class:  SYSTEM_EVENT_HANDLER", " Loaded class:  STACK_CLASS"}));
+  EXPECT_EQ(t.console, (std::vector<std::string>{
+                           " Loaded lib :  textureManager", " Loaded lib :  AudioManager",
+                           " Loaded lib :  preference", " Loaded class:  ANALYTICS",
+                           " Loaded class:  SYSTEM_EVENT_HANDLER", " Loaded class:  STACK_CLASS"}));
   EXPECT_EQ(t.engine().scenes().currentName(), scene_names::kLoading);
   EXPECT_FALSE(t.game().backToExit);
   EXPECT_FALSE(t.systemUi_.idleTimerEnabled);
@@ -35,7 +36,8 @@ TEST(GameStartupTest, PushTokenIsThePlaceholderUntilTheDeviceReportsOneAndTheNex
     EXPECT_EQ(first.game().pushToken(), kPlaceholderPushToken);
     EXPECT_EQ(first.game().preferences().text(preference_keys::kMyToken), std::string(kPlaceholderPushToken));
     // A failed registration changes nothing.
-    first.push_.inject({.type = platform::Notification::Type::RemoteRegistration, .token = "bad", .error = "denied"});
+    first.push_.inject(
+        {.type = platform::Notification::Type::RemoteRegistration, .token = "bad", .error = "denied"});
     first.advance(10);
     EXPECT_EQ(first.game().pushToken(), kPlaceholderPushToken);
     first.push_.inject({.type = platform::Notification::Type::RemoteRegistration, .token = "device-token"});
@@ -67,7 +69,9 @@ class RecordingLink final : public NetworkLink {
  public:
   [[nodiscard]] bool isConnected() const override { return connected; }
   [[nodiscard]] std::string localPlayerId() const override { return "p1"; }
-  void send(std::string_view route, nlohmann::json body) override { sent.emplace_back(route, std::move(body)); }
+  void send(std::string_view route, nlohmann::json body) override {
+    sent.emplace_back(route, std::move(body));
+  }
   void setEmptyCallbacks() override { ++silenced; }
   bool connected = false;
   std::vector<std::pair<std::string, nlohmann::json>> sent;
@@ -121,7 +125,8 @@ TEST_P(KeyTest, BackOpensOneExitQuestionOnTheMenuOnAndroidAndIsAlwaysConsumed) {
   EXPECT_EQ(press("volumeUp"), std::pair(false, false));
   EXPECT_EQ(press("volumeDown"), std::pair(false, false));
 
-  t.engine().scenes().add(std::string(scene_names::kMainMenu), [] { return std::make_unique<engine::Scene>(); });
+  t.engine().scenes().add(std::string(scene_names::kMainMenu),
+                          [] { return std::make_unique<engine::Scene>(); });
   t.engine().scenes().gotoScene(std::string(scene_names::kMainMenu));
   EXPECT_EQ(press("back"), std::pair(true, true));
   EXPECT_EQ(dialog.opened, GetParam() == Platform::Android ? 1 : 0);
@@ -129,7 +134,9 @@ TEST_P(KeyTest, BackOpensOneExitQuestionOnTheMenuOnAndroidAndIsAlwaysConsumed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, KeyTest, ::testing::Values(Platform::Android, Platform::Ios),
-                         [](const auto& platform) { return platform.param == Platform::Android ? "Android" : "Ios"; });
+                         [](const auto& platform) {
+                           return platform.param == Platform::Android ? "Android" : "Ios";
+                         });
 
 TEST(GameStartupTest, UnhandledErrorSilencesTheNetworkAndStartsAgainFromTheLoadingScene) {
   TestGame t({});

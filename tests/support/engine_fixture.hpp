@@ -26,8 +26,7 @@ class NoImages final : public platform::ImageCodec {
 // test said it expects errors.
 class EngineFixture : public ::testing::Test {
  protected:
-  EngineFixture()
-      : engine_(engine::EngineDevices{clock_, graphics_, images_, files_, {}, nullptr}) {
+  EngineFixture() : engine_(engine::EngineDevices{clock_, graphics_, images_, files_, {}, nullptr}) {
     engine_.setErrorListener([this](std::exception_ptr e) {
       try {
         std::rethrow_exception(e);

@@ -29,9 +29,9 @@
 namespace varnolo::testing {
 
 // A whole game in the test process, on a virtual clock, over the built resources, with every phone service a
-// recording stand-in. With `draws` it draws through OpenGL ES into a hidden window, for screenshots; otherwise
-// it draws nothing. Every error that reaches the loop is recorded, and the test fails on it unless it said it
-// expects errors.
+// recording stand-in. With `draws` it draws through OpenGL ES into a hidden window, for screenshots;
+// otherwise it draws nothing. Every error that reaches the loop is recorded, and the test fails on it unless
+// it said it expects errors.
 class TestGame {
  public:
   struct Options {
@@ -65,9 +65,9 @@ class TestGame {
     engine_ = std::make_unique<engine::Engine>(
         engine::EngineDevices{clock_, *graphics, images_, files_, directories_, fonts_.get()});
     game_ = std::make_unique<game::Game>(game::GameDevices{
-        *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_, credentials_, push_, systemUi_, random_,
-        game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, std::move(options.settings),
-        [this](std::string_view line) { console.emplace_back(line); }});
+        *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_, credentials_,
+        push_, systemUi_, random_, game::AnalyticsServices{&firebase_, &facebook_, &flurry_},
+        std::move(options.settings), [this](std::string_view line) { console.emplace_back(line); }});
     // Errors still reach the game's own recovery, and the test hears of them.
     engine_->setErrorListener([this](std::exception_ptr e) {
       try {

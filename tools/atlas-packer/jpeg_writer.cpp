@@ -39,7 +39,8 @@ void writeJpeg(const Raster& raster, const std::filesystem::path& file) {
   }
   std::error_code renamed;
   std::filesystem::rename(partial, file, renamed);
-  if (renamed) throw PackError(fmt::format("{}: cannot write the JPEG: {}", file.string(), renamed.message()));
+  if (renamed)
+    throw PackError(fmt::format("{}: cannot write the JPEG: {}", file.string(), renamed.message()));
 }
 
 }  // namespace varnolo::tools::atlas

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "atlas_builder.hpp"
+#include "jpeg_writer.hpp"
 #include "pack_error.hpp"
 #include "palette.hpp"
-#include "jpeg_writer.hpp"
 #include "svg_rasterizer.hpp"
 
 namespace fs = std::filesystem;
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   atlasCommand->add_option("--art-root", artRoot,
                            "folder that .use paths are relative to (default: FOLDER/../..)");
 
-  auto* pictureCommand = app.add_subcommand("picture", "render one SVG to a PNG (or a JPEG when OUTPUT ends in .jpg)");
+  auto* pictureCommand =
+      app.add_subcommand("picture", "render one SVG to a PNG (or a JPEG when OUTPUT ends in .jpg)");
   fs::path input;
   fs::path output;
   pictureCommand->add_option("input", input, "the SVG")->required()->check(CLI::ExistingFile);

@@ -11,11 +11,11 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Handle(std::nullptr_t) {}                                    // NOLINT(google-explicit-constructor)
   Handle(const std::shared_ptr<T>& strong) : weak_(strong) {}  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : weak_(other.weak()) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : weak_(other.weak()) {}  // NOLINT(google-explicit-constructor)
 
   // The object, or null once it is gone.
   [[nodiscard]] T* get() const { return weak_.lock().get(); }

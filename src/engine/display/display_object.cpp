@@ -8,8 +8,12 @@
 
 namespace varnolo::engine {
 
-void DisplayObject::setVisible(bool v) { set(visible_, v); }
-void DisplayObject::setGrayscale(bool on) { set(grayscale_, on); }
+void DisplayObject::setVisible(bool v) {
+  set(visible_, v);
+}
+void DisplayObject::setGrayscale(bool on) {
+  set(grayscale_, on);
+}
 
 void DisplayObject::setTint(Color c) {
   if (!(tint_ == c)) {
@@ -63,7 +67,8 @@ bool DisplayObject::onStage() const {
     if (!o->visible_) return false;
     o = o->parent_;
   }
-  return const_cast<DisplayObject*>(o)->asStage() != nullptr;  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  return const_cast<DisplayObject*>(o)->asStage() !=
+         nullptr;  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
 bool DisplayObject::hits(Vec2 content) const {
@@ -138,7 +143,8 @@ Rect Group::localBounds() const {
     if (!child->visible()) continue;
     const Rect b = child->localBounds();
     const Affine t = child->localTransform();
-    for (Vec2 c : {Vec2{b.x, b.y}, Vec2{b.right(), b.y}, Vec2{b.right(), b.bottom()}, Vec2{b.x, b.bottom()}}) {
+    for (Vec2 c :
+         {Vec2{b.x, b.y}, Vec2{b.right(), b.y}, Vec2{b.right(), b.bottom()}, Vec2{b.x, b.bottom()}}) {
       const Vec2 p = t.apply(c);
       if (!any) {
         minX = maxX = p.x;

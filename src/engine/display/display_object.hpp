@@ -31,9 +31,9 @@ struct TapEvent {
 // A mask: a picture whose luminance is the coverage of what it masks, placed by the masked object's origin.
 struct MaskSpec {
   std::shared_ptr<Texture> texture;
-  Vec2 offset;               // centre of the mask in the masked object's units
+  Vec2 offset;  // centre of the mask in the masked object's units
   Vec2 scale{1, 1};
-  Size size;                 // the mask's size in those units before scaling
+  Size size;  // the mask's size in those units before scaling
 };
 
 // The base of every element of the display tree. Its position is where its anchor point lies in its parent;
@@ -107,8 +107,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // True when the object and every group above it are visible and the top of its chain is the stage.
   [[nodiscard]] bool onStage() const;
 
-  // Touch and tap listeners. A listener returns true when it handled the event; otherwise the event goes on to
-  // the object beneath. Only objects with a listener are hit.
+  // Touch and tap listeners. A listener returns true when it handled the event; otherwise the event goes on
+  // to the object beneath. Only objects with a listener are hit.
   void setTouchListener(std::function<bool(const TouchEvent&)> listener) { touch_ = std::move(listener); }
   void setTapListener(std::function<bool(const TapEvent&)> listener) { tap_ = std::move(listener); }
   [[nodiscard]] bool hasTouchListener() const { return static_cast<bool>(touch_); }
@@ -129,7 +129,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Whether a point in content units hits this object; groups answer for their children.
   [[nodiscard]] virtual bool hits(Vec2 content) const;
 
-  // Draws this object; `toTarget` maps its own units to target pixels, `color` is the inherited tint and alpha.
+  // Draws this object; `toTarget` maps its own units to target pixels, `color` is the inherited tint and
+  // alpha.
   virtual void draw(RenderContext& context, const Affine& toTarget, Color color) const = 0;
 
   // Marks the frame as changed.

@@ -16,7 +16,9 @@ Vec2 normalized(Vec2 v) {
   return len > 0 ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
 }
 
-std::uint32_t transparent(std::uint32_t) { return 0; }
+std::uint32_t transparent(std::uint32_t) {
+  return 0;
+}
 
 // Outward miter normals of a closed polygon; the winding is found from its signed area.
 std::vector<Vec2> normals(const std::vector<Vec2>& p) {
@@ -97,12 +99,13 @@ void strokeOutline(RenderContext& context, const std::vector<Vec2>& polygon, flo
   // A band narrower than a pixel keeps its full width and fades instead, so thin lines stay smooth.
   const float coverage = std::min(1.f, width);
   const float half = std::max(width, 1.f) / 2;
-  const std::uint32_t c = coverage < 1
-                              ? (static_cast<std::uint32_t>(static_cast<float>(color & 0xff) * coverage) |
-                                 (static_cast<std::uint32_t>(static_cast<float>((color >> 8) & 0xff) * coverage) << 8) |
-                                 (static_cast<std::uint32_t>(static_cast<float>((color >> 16) & 0xff) * coverage) << 16) |
-                                 (static_cast<std::uint32_t>(static_cast<float>(color >> 24) * coverage) << 24))
-                              : color;
+  const std::uint32_t c =
+      coverage < 1
+          ? (static_cast<std::uint32_t>(static_cast<float>(color & 0xff) * coverage) |
+             (static_cast<std::uint32_t>(static_cast<float>((color >> 8) & 0xff) * coverage) << 8) |
+             (static_cast<std::uint32_t>(static_cast<float>((color >> 16) & 0xff) * coverage) << 16) |
+             (static_cast<std::uint32_t>(static_cast<float>(color >> 24) * coverage) << 24))
+          : color;
   std::vector<Vec2> in(n), mid0(n), mid1(n), out(n);
   for (std::size_t i = 0; i < n; ++i) {
     in[i] = polygon[i] - nm[i] * (half + kFeather / 2);
@@ -121,7 +124,8 @@ void Shape::draw(RenderContext& context, const Affine& toTarget, Color color) co
   for (Vec2& p : points) p = toTarget.apply(p);
   if (style_.fill.a > 0) fillConvex(context, points, style_.fill.modulate(color).premultiplied());
   if (style_.strokeWidth > 0 && style_.stroke.a > 0) {
-    strokeOutline(context, points, style_.strokeWidth * scale, style_.stroke.modulate(color).premultiplied(), true);
+    strokeOutline(context, points, style_.strokeWidth * scale, style_.stroke.modulate(color).premultiplied(),
+                  true);
   }
 }
 

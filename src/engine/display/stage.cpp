@@ -18,7 +18,8 @@ Viewport Viewport::fit(Size content, Size pixels) {
   v.content = content;
   v.pixels = pixels;
   v.pixelsPerUnit = std::min(pixels.width / content.width, pixels.height / content.height);
-  v.offset = {(pixels.width - content.width * v.pixelsPerUnit) / 2, (pixels.height - content.height * v.pixelsPerUnit) / 2};
+  v.offset = {(pixels.width - content.width * v.pixelsPerUnit) / 2,
+              (pixels.height - content.height * v.pixelsPerUnit) / 2};
   return v;
 }
 

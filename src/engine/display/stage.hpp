@@ -10,10 +10,10 @@ namespace varnolo::engine {
 // The content area and where it lies on the target: the design region of 1920 by 1080 always fits inside; on
 // screens of other proportions the longer side grows. The area is letterboxed onto the window.
 struct Viewport {
-  Size content;          // content units
-  Size pixels;           // target pixels
+  Size content;  // content units
+  Size pixels;   // target pixels
   float pixelsPerUnit = 1;
-  Vec2 offset;           // target pixels of the content's top-left corner
+  Vec2 offset;  // target pixels of the content's top-left corner
 
   static constexpr float kDesignWidth = 1920;
   static constexpr float kDesignHeight = 1080;

@@ -15,7 +15,8 @@ void TouchRouter::touch(TouchEvent::Phase phase, Vec2 content) {
   } else if (!down_) {
     return;  // a release or move with no press before it (the press landed outside the window)
   }
-  if (phase == Phase::Moved && std::hypot(content.x - start_.x, content.y - start_.y) > kTapSlop) moved_ = true;
+  if (phase == Phase::Moved && std::hypot(content.x - start_.x, content.y - start_.y) > kTapSlop)
+    moved_ = true;
   const TouchEvent event{phase, content, start_};
   // What a tap reaches is found before the release is delivered: a button that removes itself (or its alert)
   // on release still takes its tap, which then does not fall through to the page beneath.
@@ -68,7 +69,8 @@ bool TouchRouter::intercepted(const TouchEvent& event) {
     const auto owner = w.owner.lock();
     if (!owner || !owner->onStage()) continue;
     const bool takes = w.listener(event);
-    const bool ending = event.phase == TouchEvent::Phase::Ended || event.phase == TouchEvent::Phase::Cancelled;
+    const bool ending =
+        event.phase == TouchEvent::Phase::Ended || event.phase == TouchEvent::Phase::Cancelled;
     if (!takes || ending) continue;
     auto victim = stage_->focus();
     if (!victim) victim = holder_.lock();

@@ -7,9 +7,9 @@
 
 namespace varnolo::engine {
 
-// Delivers the pointer to display objects: a touch goes to the front-most object under it that listens, and on
-// to the next one beneath while a listener declines it; with the focus set, only to the focused object. A touch
-// that ends near where it began is also a tap.
+// Delivers the pointer to display objects: a touch goes to the front-most object under it that listens, and
+// on to the next one beneath while a listener declines it; with the focus set, only to the focused object. A
+// touch that ends near where it began is also a tap.
 class TouchRouter {
  public:
   explicit TouchRouter(Stage& stage) : stage_(&stage) {}

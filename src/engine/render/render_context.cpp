@@ -18,7 +18,8 @@ void RenderContext::use(platform::TextureId texture) {
   current_ = std::move(wanted);
 }
 
-void RenderContext::quad(platform::TextureId texture, const Vec2 (&corners)[4], Rect uv, std::uint32_t color) {
+void RenderContext::quad(platform::TextureId texture, const Vec2 (&corners)[4], Rect uv,
+                         std::uint32_t color) {
   if (!texture) return;
   use(texture);
   const auto base = static_cast<std::uint32_t>(vertices_.size());
@@ -29,7 +30,8 @@ void RenderContext::quad(platform::TextureId texture, const Vec2 (&corners)[4], 
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
 }
 
-void RenderContext::triangles(std::span<const platform::Vertex> vertices, std::span<const std::uint32_t> indices) {
+void RenderContext::triangles(std::span<const platform::Vertex> vertices,
+                              std::span<const std::uint32_t> indices) {
   triangles(whiteTexture(), vertices, indices);
 }
 

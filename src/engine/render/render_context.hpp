@@ -24,8 +24,10 @@ class RenderContext {
     std::optional<platform::Mask> mask;
     bool grayscale = false;
     friend bool operator==(const State& a, const State& b) {
-      return a.texture == b.texture && a.grayscale == b.grayscale && a.mask.has_value() == b.mask.has_value() &&
-             (!a.mask || (a.mask->texture == b.mask->texture && sameAffine(a.mask->toMaskUv, b.mask->toMaskUv)));
+      return a.texture == b.texture && a.grayscale == b.grayscale &&
+             a.mask.has_value() == b.mask.has_value() &&
+             (!a.mask ||
+              (a.mask->texture == b.mask->texture && sameAffine(a.mask->toMaskUv, b.mask->toMaskUv)));
     }
   };
 
@@ -47,9 +49,10 @@ class RenderContext {
   [[nodiscard]] float pixelsPerUnit() const { return pixelsPerUnit_; }
   [[nodiscard]] platform::TextureId whiteTexture();
 
- static bool sameAffine(const Affine& a, const Affine& b) {
+  static bool sameAffine(const Affine& a, const Affine& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
   }
+
  private:
   void use(platform::TextureId texture);
 

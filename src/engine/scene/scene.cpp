@@ -8,7 +8,9 @@ SceneManager::~SceneManager() {
   for (auto& [name, scene] : made_) layer_->remove(scene->viewPtr().get());
 }
 
-Scene* SceneManager::current() const { return find(current_); }
+Scene* SceneManager::current() const {
+  return find(current_);
+}
 
 Scene* SceneManager::find(const std::string& name) const {
   const auto it = made_.find(name);

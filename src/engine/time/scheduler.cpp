@@ -5,14 +5,16 @@
 
 namespace varnolo::engine {
 
-TaskId Scheduler::addTimer(std::weak_ptr<void> owner, double delayMs, int count, std::function<void()> callback) {
+TaskId Scheduler::addTimer(std::weak_ptr<void> owner, double delayMs, int count,
+                           std::function<void()> callback) {
   const TaskId id{nextId_++};
   timers_.push_back({id, std::move(owner), now_ + std::max(0.0, delayMs), std::max(0.0, delayMs), count,
                      std::move(callback)});
   return id;
 }
 
-TaskId Scheduler::addFrameListener(std::weak_ptr<void> owner, std::function<void(const FrameEvent&)> callback) {
+TaskId Scheduler::addFrameListener(std::weak_ptr<void> owner,
+                                   std::function<void(const FrameEvent&)> callback) {
   const TaskId id{nextId_++};
   frames_.push_back({id, std::move(owner), std::move(callback)});
   return id;
@@ -27,7 +29,8 @@ void Scheduler::cancel(TaskId id) {
 
 bool Scheduler::pending(TaskId id) const {
   return std::any_of(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; }) ||
-         std::any_of(frames_.begin(), frames_.end(), [id](const FrameListener& f) { return f.id == id && f.callback; });
+         std::any_of(frames_.begin(), frames_.end(),
+                     [id](const FrameListener& f) { return f.id == id && f.callback; });
 }
 
 double Scheduler::nextDueMs() const {

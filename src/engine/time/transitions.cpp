@@ -14,39 +14,68 @@ enum Property { kX, kY, kXScale, kYScale, kRotation, kAlpha, kWidth, kHeight };
 
 std::optional<float> target(const TransitionSpec& s, int p) {
   switch (p) {
-    case kX: return s.x;
-    case kY: return s.y;
-    case kXScale: return s.xScale;
-    case kYScale: return s.yScale;
-    case kRotation: return s.rotation;
-    case kAlpha: return s.alpha;
-    case kWidth: return s.width;
-    case kHeight: return s.height;
-    default: return std::nullopt;
+    case kX:
+      return s.x;
+    case kY:
+      return s.y;
+    case kXScale:
+      return s.xScale;
+    case kYScale:
+      return s.yScale;
+    case kRotation:
+      return s.rotation;
+    case kAlpha:
+      return s.alpha;
+    case kWidth:
+      return s.width;
+    case kHeight:
+      return s.height;
+    default:
+      return std::nullopt;
   }
 }
 
 float read(const DisplayObject& o, int p) {
   switch (p) {
-    case kX: return o.x();
-    case kY: return o.y();
-    case kXScale: return o.xScale();
-    case kYScale: return o.yScale();
-    case kRotation: return o.rotation();
-    case kAlpha: return o.alpha();
-    case kWidth: return o.width();
-    default: return o.height();
+    case kX:
+      return o.x();
+    case kY:
+      return o.y();
+    case kXScale:
+      return o.xScale();
+    case kYScale:
+      return o.yScale();
+    case kRotation:
+      return o.rotation();
+    case kAlpha:
+      return o.alpha();
+    case kWidth:
+      return o.width();
+    default:
+      return o.height();
   }
 }
 
 void write(DisplayObject& o, int p, float v) {
   switch (p) {
-    case kX: o.setX(v); break;
-    case kY: o.setY(v); break;
-    case kXScale: o.setXScale(v); break;
-    case kYScale: o.setYScale(v); break;
-    case kRotation: o.setRotation(v); break;
-    case kAlpha: o.setAlpha(std::clamp(v, 0.f, 1.f)); break;
+    case kX:
+      o.setX(v);
+      break;
+    case kY:
+      o.setY(v);
+      break;
+    case kXScale:
+      o.setXScale(v);
+      break;
+    case kYScale:
+      o.setYScale(v);
+      break;
+    case kRotation:
+      o.setRotation(v);
+      break;
+    case kAlpha:
+      o.setAlpha(std::clamp(v, 0.f, 1.f));
+      break;
     default: {
       Size s = o.size();
       (p == kWidth ? s.width : s.height) = v;
@@ -102,7 +131,8 @@ void Transitions::update(double nowMs) {
     if (r.owner.expired() || r.target.expired()) continue;
     const double elapsed = nowMs - r.startMs - r.spec.delayMs;
     if (elapsed < 0) continue;
-    const float progress = r.spec.timeMs <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed / r.spec.timeMs));
+    const float progress =
+        r.spec.timeMs <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed / r.spec.timeMs));
     try {
       apply(r, progress);
     } catch (...) {

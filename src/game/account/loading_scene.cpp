@@ -49,8 +49,11 @@ void LoadingScene::create(const std::any&) {
     auto second = place(textures->frameImage(loading_frames::kStrip), *strips.get());
     const float stripWidth = first->width() * kStripScale;
     if (auto mask = engine.loadTexture(res / kStripMask)) {
-      strips->setMask(engine::MaskSpec{mask, at, {kStripScale, kStripScale},
-                                       {static_cast<float>(mask->width()), static_cast<float>(mask->height())}});
+      strips->setMask(
+          engine::MaskSpec{mask,
+                           at,
+                           {kStripScale, kStripScale},
+                           {static_cast<float>(mask->width()), static_cast<float>(mask->height())}});
     }
     // Two strips one width apart slide along the bar and wrap round: an endless strip.
     scope_->onFrame([first, second, at, stripWidth](const engine::FrameEvent& e) {
@@ -83,6 +86,8 @@ void LoadingScene::setStatus(const std::string& text) {
   if (auto status = status_.lock()) status->setText(text);
 }
 
-void LoadingScene::destroy() { scope_->reset(); }
+void LoadingScene::destroy() {
+  scope_->reset();
+}
 
 }  // namespace varnolo::game

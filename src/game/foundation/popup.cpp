@@ -54,7 +54,9 @@ std::string trimLines(const std::string& text) {
 
 Popup::Popup(Game& game) : game_(&game), scope_(game.engine().makeScope()) {}
 
-Popup::~Popup() { destroy(); }
+Popup::~Popup() {
+  destroy();
+}
 
 void Popup::destroy() {
   if (auto overlay = current_.lock()) overlay->removeFromParent();
@@ -102,7 +104,8 @@ void Popup::showMessage(PopupOptions options) {
   engine::Fonts* fonts = game_->engine().fonts();
   const std::string font(textures->fontFileName(FontKey::Normal));
   const auto text = [&](const std::optional<std::string>& value, float size, float y, float anchorY) {
-    engine::TextStyle style{font, size, {0, 0, 0, 1}, engine::TextAlign::Center, bw * kTextWidth, kLineSpacing};
+    engine::TextStyle style{font,        size, {0, 0, 0, 1}, engine::TextAlign::Center, bw * kTextWidth,
+                            kLineSpacing};
     auto t = overlay->add<engine::Text>(fonts, trimLines(value.value_or("")), style);
     t->setAnchor(0.5f, anchorY);
     t->setPosition(0, bh * y);
@@ -112,7 +115,7 @@ void Popup::showMessage(PopupOptions options) {
   text(options.text, kTextSize, kTextTop, 0);
 
   auto closeButton = engine::Button::make(textures->frameImage(overlay_frames::kCloseUp),
-                                    textures->frameImage(overlay_frames::kCloseDown));
+                                          textures->frameImage(overlay_frames::kCloseDown));
   closeButton->setScale(kSmallButtonScale);
   closeButton->setPosition(bw / 2 - bw * kCloseInset, -bh / 2 + bw * kCloseInset);
   closeButton->setVisible(!options.noClose);
@@ -135,8 +138,8 @@ void Popup::showMessage(PopupOptions options) {
   if (!action) return;
   action->setPosition(0, bh * kActionY);
   engine::Handle<engine::Button> actionHandle(action);
-  action->setOnRelease(scope_->guard(
-      [this, self, actionHandle, onRelease = options.onRelease, keep = options.destroy] {
+  action->setOnRelease(
+      scope_->guard([this, self, actionHandle, onRelease = options.onRelease, keep = options.destroy] {
         if (onRelease) {
           onRelease();
           if (auto b = actionHandle.lock()) b->setVisible(false);
@@ -159,15 +162,17 @@ void Popup::showRateUs(std::function<void(bool)> onShown) {
   const float bh = base->height();
   if (onShown) onShown(true);
 
-  for (const auto& [frame, y] : {std::pair{rate_frames::kHavingFun, kHavingFunY}, std::pair{rate_frames::kSupport, kSupportY},
-                                 std::pair{rate_frames::kStars, kStarsY}}) {
+  for (const auto& [frame, y] :
+       {std::pair{rate_frames::kHavingFun, kHavingFunY}, std::pair{rate_frames::kSupport, kSupportY},
+        std::pair{rate_frames::kStars, kStarsY}}) {
     overlay->insert(textures->frameImage(frame))->setPosition(0, bh * y);
   }
 
   // side: -1 the lower left corner, 1 the lower right, 0 the middle at `y`.
   const auto button = [&](FrameRef up, FrameRef down, int side, float y, std::function<void()> onRelease) {
     auto b = engine::Button::make(textures->frameImage(up), textures->frameImage(down));
-    const float x = side == 0 ? 0 : static_cast<float>(side) * (bw / 2 - b->width() / 2 - bw * kCornerButtonInset);
+    const float x =
+        side == 0 ? 0 : static_cast<float>(side) * (bw / 2 - b->width() / 2 - bw * kCornerButtonInset);
     b->setPosition(x, y);
     b->setOnRelease(scope_->guard(std::move(onRelease)));
     overlay->insert(b);
@@ -178,14 +183,15 @@ void Popup::showRateUs(std::function<void(bool)> onShown) {
   const bool ios = game_->settings().isIos();
   const auto rated = [this] { game_->preferences().save(preference_keys::kRateUs, 1); };
 
-  button(rate_frames::kRateUp, rate_frames::kRateDown, 0, bh * kRateY, [this, self, log, rated, onShown, ios] {
-    log("button_rate_now");
-    if (onShown) onShown(false);
-    const auto& s = game_->settings();
-    game_->systemUi().openUrl(ios ? s.storeUrlIos : s.storeUrlAndroid);
-    rated();
-    close(self);
-  });
+  button(rate_frames::kRateUp, rate_frames::kRateDown, 0, bh * kRateY,
+         [this, self, log, rated, onShown, ios] {
+           log("button_rate_now");
+           if (onShown) onShown(false);
+           const auto& s = game_->settings();
+           game_->systemUi().openUrl(ios ? s.storeUrlIos : s.storeUrlAndroid);
+           rated();
+           close(self);
+         });
   const float corner = bh * kCornerButtonY;
   button(rate_frames::kLaterUp, rate_frames::kLaterDown, ios ? -1 : 1, corner, [this, self, log, onShown] {
     log("button_rate_later");

@@ -26,8 +26,8 @@ struct PopupOptions {
 };
 
 // The one full-screen overlay through which the game tells the player about the state of the system (lost
-// connection, maintenance, an update) and asks for a rating. Showing one removes the one that is there, without
-// running its callbacks.
+// connection, maintenance, an update) and asks for a rating. Showing one removes the one that is there,
+// without running its callbacks.
 class Popup {
  public:
   static constexpr float kDimmerAlpha = 0.9f;

@@ -16,8 +16,12 @@ class RecordingScene : public Scene {
     log_->push_back(name_ + ":create");
     if (onCreate_) onCreate_();
   }
-  void show(ScenePhase p, const std::any&) override { log_->push_back(name_ + (p == ScenePhase::Will ? ":show-will" : ":show-did")); }
-  void hide(ScenePhase p) override { log_->push_back(name_ + (p == ScenePhase::Will ? ":hide-will" : ":hide-did")); }
+  void show(ScenePhase p, const std::any&) override {
+    log_->push_back(name_ + (p == ScenePhase::Will ? ":show-will" : ":show-did"));
+  }
+  void hide(ScenePhase p) override {
+    log_->push_back(name_ + (p == ScenePhase::Will ? ":hide-will" : ":hide-did"));
+  }
   void destroy() override { log_->push_back(name_ + ":destroy"); }
 
  private:
@@ -29,7 +33,8 @@ class RecordingScene : public Scene {
 class SceneManagerTest : public testing::EngineFixture {
  protected:
   void add(const std::string& name, std::function<void()> onCreate = {}) {
-    engine().scenes().add(name, [this, name, onCreate] { return std::make_unique<RecordingScene>(name, log, onCreate); });
+    engine().scenes().add(
+        name, [this, name, onCreate] { return std::make_unique<RecordingScene>(name, log, onCreate); });
   }
   std::vector<std::string> log;
 };
@@ -42,8 +47,8 @@ TEST_F(SceneManagerTest, GoingBetweenScenesCreatesOnceAndHidesTheOther) {
   scenes.gotoScene("b");
   scenes.gotoScene("a");
   EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:show-will", "a:show-did", "a:hide-will", "b:create",
-                                           "b:show-will", "a:hide-did", "b:show-did", "b:hide-will", "a:show-will",
-                                           "b:hide-did", "a:show-did"}));
+                                           "b:show-will", "a:hide-did", "b:show-did", "b:hide-will",
+                                           "a:show-will", "b:hide-did", "a:show-did"}));
   EXPECT_EQ(scenes.currentName(), "a");
   EXPECT_EQ(engine().sceneLayer().count(), 1u);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "engine/display/shapes.hpp"
 #include "support/engine_fixture.hpp"
 

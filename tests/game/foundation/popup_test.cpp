@@ -41,8 +41,11 @@ class PopupTest : public ::testing::Test {
 
 TEST_F(PopupTest, ReconnectMessageWithDestroyStaysWithoutItsButtonThenCloses) {
   int released = 0, closed = 0;
-  popup().show({.title = "Disconnected!", .text = "Please check your internet connection",
-                .onRelease = [&] { ++released; }, .onClose = [&] { ++closed; }, .destroy = true});
+  popup().show({.title = "Disconnected!",
+                .text = "Please check your internet connection",
+                .onRelease = [&] { ++released; },
+                .onClose = [&] { ++closed; },
+                .destroy = true});
   EXPECT_TRUE(visible("Disconnected!"));
   run("tap reconnectup");
   EXPECT_EQ(released, 1);
