@@ -23,6 +23,7 @@
 #include "platform/desktop/sdl_window.hpp"
 #include "platform/files.hpp"
 #include "platform/standin/null_graphics.hpp"
+#include "platform/system_clock.hpp"
 
 namespace varnolo::bench {
 namespace {
@@ -39,18 +40,6 @@ constexpr double kIdleWallMs = 2000;
 // A minimised game still keeps its connection alive.
 constexpr double kHeartbeatMs = 1000;
 constexpr std::uint8_t kHalfAlpha = 128;
-
-class SteadyClock final : public platform::Clock {
- public:
-  [[nodiscard]] double monotonicMs() const override {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  [[nodiscard]] double wallMs() const override {
-    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-  }
-};
 
 double processCpuMs() {
   rusage usage{};
@@ -332,7 +321,7 @@ class Bench {
     }
   }
 
-  SteadyClock clock_;
+  platform::SystemClock clock_;
   platform::desktop::SdlImageCodec codec_;
   NoFiles noImages_;
   platform::DiskFileSystem files_;
