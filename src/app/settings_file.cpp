@@ -42,7 +42,7 @@ void readObject(const json& object, const std::string& path, std::span<const Fie
   for (const auto& [key, value] : object.items()) {
     const auto field = std::find_if(fields.begin(), fields.end(),
                                     [&key = key](const Field<Target>& f) { return key == f.key; });
-    const std::string keyPath = path.empty() ? key : path + "." + key;
+    const std::string keyPath = path.empty() ? key : fmt::format("{}.{}", path, key);
     if (field == fields.end()) fail(fmt::format("unknown key '{}'", keyPath));
     field->read(value, keyPath, target);
   }

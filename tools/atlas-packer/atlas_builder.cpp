@@ -26,7 +26,7 @@ std::filesystem::path resolveUse(const std::filesystem::path& useFile, const std
   if (line.empty() || line.find('\n') != std::string::npos) {
     throw PackError(fmt::format("{}: must hold one line, a path under the art folder", useFile.string()));
   }
-  const std::filesystem::path target = artRoot / line;
+  std::filesystem::path target = artRoot / line;
   if (target.extension() != kSvgExtension || !std::filesystem::is_regular_file(target)) {
     throw PackError(fmt::format("{}: {} is not an SVG file", useFile.string(), target.string()));
   }

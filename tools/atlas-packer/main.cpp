@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using namespace varnolo::tools::atlas;
 
 // Fontconfig, pango and glib keep their caches until the process ends; those are not leaks of ours.
-extern "C" const char* __lsan_default_options() {
+extern "C" const char*
+__lsan_default_options() {  // NOLINT(bugprone-reserved-identifier): the sanitizer's hook
   return "detect_leaks=0";
 }
 

@@ -88,7 +88,8 @@ Group::~Group() {
 
 void Group::insertAt(std::size_t index, const std::shared_ptr<DisplayObject>& child) {
   if (!child || child.get() == this) return;
-  const std::shared_ptr<DisplayObject> keep = child;  // survives its removal from the old group
+  // `child` may be the old group's own slot, which the removal frees; the copy keeps the object.
+  const std::shared_ptr<DisplayObject> keep = child;  // NOLINT(performance-unnecessary-copy-initialization)
   if (child->parent_ != nullptr) child->parent_->remove(child.get());
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);

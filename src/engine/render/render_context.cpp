@@ -15,7 +15,7 @@ void RenderContext::use(platform::TextureId texture) {
   State wanted = pending_;
   wanted.texture = texture;
   if (!(wanted == current_) && !vertices_.empty()) flush();
-  current_ = std::move(wanted);
+  current_ = wanted;
 }
 
 void RenderContext::quad(platform::TextureId texture, const Vec2 (&corners)[4], Rect uv,

@@ -39,7 +39,7 @@ class RenderContext {
                  std::span<const std::uint32_t> indices);
   void flush();
 
-  void setMask(std::optional<platform::Mask> mask) { pending_.mask = std::move(mask); }
+  void setMask(std::optional<platform::Mask> mask) { pending_.mask = mask; }
   [[nodiscard]] const std::optional<platform::Mask>& mask() const { return pending_.mask; }
   void setGrayscale(bool on) { pending_.grayscale = on; }
   [[nodiscard]] bool grayscale() const { return pending_.grayscale; }

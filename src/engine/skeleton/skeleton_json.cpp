@@ -1,5 +1,7 @@
 #include "engine/skeleton/skeleton_json.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -163,7 +165,7 @@ class Reader {
     if (const auto it = body.find("bones"); it != body.end()) {
       if (!it->is_object()) fail(where + ": 'bones' is not an object");
       for (const auto& [boneName, lines] : it->items()) {
-        const std::string at = where + ", bone '" + boneName + "'";
+        const std::string at = fmt::format("{}, bone '{}'", where, boneName);
         const auto bone = data_->findBone(boneName);
         if (!bone || !lines.is_object()) fail(at + ": no such bone");
         BoneTimelines timelines;
@@ -185,7 +187,7 @@ class Reader {
     if (const auto it = body.find("slots"); it != body.end()) {
       if (!it->is_object()) fail(where + ": 'slots' is not an object");
       for (const auto& [slotName, lines] : it->items()) {
-        const std::string at = where + ", slot '" + slotName + "'";
+        const std::string at = fmt::format("{}, slot '{}'", where, slotName);
         const auto slot = data_->findSlot(slotName);
         if (!slot || !lines.is_object()) fail(at + ": no such slot");
         SlotTimelines timelines;

@@ -22,15 +22,15 @@ void ClassLog::alert(int channel, const LogValues& values) const {
 
 std::optional<std::string> ClassLog::inspect(int channel, const nlohmann::json& value,
                                              const InspectOptions& options,
-                                             std::source_location where) const {
+                                             CallSite where) const {
   return logger_->inspect(channel, value, options, "From " + className_, where);
 }
 
-void ClassLog::trace(int channel, const std::optional<std::string>& text, std::source_location where) const {
+void ClassLog::trace(int channel, const std::optional<std::string>& text, CallSite where) const {
   logger_->trace(channel, prefix() + text.value_or(""), where);
 }
 
-void ClassLog::error(int channel, const std::optional<std::string>& text, std::source_location where) const {
+void ClassLog::error(int channel, const std::optional<std::string>& text, CallSite where) const {
   logger_->error(channel, prefix() + text.value_or(""), where);
 }
 

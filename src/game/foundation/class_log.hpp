@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 
 #include "game/foundation/logger.hpp"
@@ -21,11 +20,11 @@ class ClassLog {
   void alert(int channel, const LogValues& values) const;
   std::optional<std::string> inspect(int channel, const nlohmann::json& value,
                                      const InspectOptions& options = {},
-                                     std::source_location where = std::source_location::current()) const;
+                                     CallSite where = CallSite::current()) const;
   void trace(int channel, const std::optional<std::string>& text = std::nullopt,
-             std::source_location where = std::source_location::current()) const;
+             CallSite where = CallSite::current()) const;
   void error(int channel, const std::optional<std::string>& text = std::nullopt,
-             std::source_location where = std::source_location::current()) const;
+             CallSite where = CallSite::current()) const;
 
  private:
   [[nodiscard]] std::string prefix() const { return "From " + className_ + " : "; }

@@ -60,18 +60,18 @@ void LoggerChannels::alert(int channel, const LogValues& values) const {
 std::optional<std::string> LoggerChannels::inspect(int channel, const nlohmann::json& value,
                                                    const InspectOptions& options,
                                                    const std::optional<std::string>& title,
-                                                   std::source_location where) const {
+                                                   CallSite where) const {
   if (!inspect_) return std::nullopt;
   return logger_->inspect(channel, value, options, title, where);
 }
 
 void LoggerChannels::trace(int channel, const std::optional<std::string>& title,
-                           std::source_location where) const {
+                           CallSite where) const {
   if (trace_) logger_->trace(channel, title, where);
 }
 
 void LoggerChannels::error(int channel, const std::optional<std::string>& message,
-                           std::source_location where) const {
+                           CallSite where) const {
   if (error_) logger_->error(channel, message, where);
 }
 
@@ -110,13 +110,13 @@ std::string Logger::buildLine(const LogValues& values) {
   return line;
 }
 
-std::string Logger::traceback(const std::source_location& where) {
+std::string Logger::traceback(const CallSite& where) {
   std::string text = "stack traceback:\n\t";
-  text += where.file_name();
+  text += where.file;
   text += ':';
-  text += std::to_string(where.line());
+  text += std::to_string(where.line);
   text += ": in function '";
-  text += where.function_name();
+  text += where.function;
   text += '\'';
   return text;
 }
@@ -136,7 +136,7 @@ void Logger::alert(int channel, const LogValues& values) {
 std::optional<std::string> Logger::inspect(int channel, const nlohmann::json& value,
                                            const InspectOptions& options,
                                            const std::optional<std::string>& title,
-                                           std::source_location where) {
+                                           CallSite where) {
   if (!passes(channel)) return std::nullopt;
   std::string rendered = value.dump(options.indent, ' ', false, nlohmann::json::error_handler_t::replace);
   print("");
@@ -146,7 +146,7 @@ std::optional<std::string> Logger::inspect(int channel, const nlohmann::json& va
   return rendered;
 }
 
-void Logger::trace(int channel, const std::optional<std::string>& title, std::source_location where) {
+void Logger::trace(int channel, const std::optional<std::string>& title, CallSite where) {
   if (!passes(channel)) return;
   print("");
   print(title ? titled(kTraceTitleEdge, *title) : std::string(kTraceUntitled));
@@ -154,7 +154,7 @@ void Logger::trace(int channel, const std::optional<std::string>& title, std::so
   print(kTraceClose);
 }
 
-void Logger::error(int channel, const std::optional<std::string>& message, std::source_location where) {
+void Logger::error(int channel, const std::optional<std::string>& message, CallSite where) {
   if (!passes(channel)) return;
   print("");
   print(kErrorOpen);

@@ -3,7 +3,6 @@
 #include <concepts>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,19 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace varnolo::game {
+
+// Where a logging call was made. The builtins that std::source_location rests on, taken directly, since not
+// every compiler that reads this code ships that header.
+struct CallSite {
+  const char* file = "";
+  int line = 0;
+  const char* function = "";
+
+  static constexpr CallSite current(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                    const char* function = __builtin_FUNCTION()) {
+    return {file, line, function};
+  }
+};
 
 // One value of a log line, kept as its text form; a missing value prints as "nil". Implicit, so that a call
 // reads as a list of plain values.
@@ -67,11 +79,11 @@ class LoggerChannels {
   std::optional<std::string> inspect(int channel, const nlohmann::json& value,
                                      const InspectOptions& options = {},
                                      const std::optional<std::string>& title = std::nullopt,
-                                     std::source_location where = std::source_location::current()) const;
+                                     CallSite where = CallSite::current()) const;
   void trace(int channel, const std::optional<std::string>& title = std::nullopt,
-             std::source_location where = std::source_location::current()) const;
+             CallSite where = CallSite::current()) const;
   void error(int channel, const std::optional<std::string>& message = std::nullopt,
-             std::source_location where = std::source_location::current()) const;
+             CallSite where = CallSite::current()) const;
 
  private:
   friend class Logger;
@@ -113,11 +125,11 @@ class Logger {
   std::optional<std::string> inspect(int channel, const nlohmann::json& value,
                                      const InspectOptions& options = {},
                                      const std::optional<std::string>& title = std::nullopt,
-                                     std::source_location where = std::source_location::current());
+                                     CallSite where = CallSite::current());
   void trace(int channel, const std::optional<std::string>& title = std::nullopt,
-             std::source_location where = std::source_location::current());
+             CallSite where = CallSite::current());
   void error(int channel, const std::optional<std::string>& message = std::nullopt,
-             std::source_location where = std::source_location::current());
+             CallSite where = CallSite::current());
   // A line on the logger's own channel: prints whenever that is set, whatever the switches.
   void echo(const LogValues& values);
   // The console print of three tab-separated fields: the first value, the second (empty when missing) and the
@@ -128,7 +140,7 @@ class Logger {
   [[nodiscard]] static std::string buildLine(const LogValues& values);
   // The traceback that trace, error and inspect print: our own frames are not walkable, so it names the
   // caller.
-  [[nodiscard]] static std::string traceback(const std::source_location& where);
+  [[nodiscard]] static std::string traceback(const CallSite& where);
 
  private:
   void print(std::string_view text) { sink_(text); }

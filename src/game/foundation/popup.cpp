@@ -81,15 +81,15 @@ std::shared_ptr<engine::Group> Popup::open() {
   return overlay;
 }
 
-void Popup::show(PopupOptions options, bool special, std::function<void(bool)> onShown) {
+void Popup::show(const PopupOptions& options, bool special, const std::function<void(bool)>& onShown) {
   if (!special) {
-    showMessage(std::move(options));
+    showMessage(options);
   } else if (options.rateUs) {
-    showRateUs(std::move(onShown));
+    showRateUs(onShown);
   }
 }
 
-void Popup::showMessage(PopupOptions options) {
+void Popup::showMessage(const PopupOptions& options) {
   TextureManager* textures = game_->textures();
   if (textures == nullptr) return;
   auto overlay = open();
@@ -149,7 +149,7 @@ void Popup::showMessage(PopupOptions options) {
   overlay->insert(action);
 }
 
-void Popup::showRateUs(std::function<void(bool)> onShown) {
+void Popup::showRateUs(const std::function<void(bool)>& onShown) {
   TextureManager* textures = game_->textures();
   if (textures == nullptr) return;
   auto overlay = open();

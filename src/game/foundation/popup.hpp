@@ -43,15 +43,15 @@ class Popup {
 
   // `special` false: the message variant. `special` true with `rateUs`: the rate-us prompt, which calls
   // `onShown` with true as it opens and with false when one of its buttons closes it.
-  void show(PopupOptions options, bool special = false, std::function<void(bool)> onShown = {});
+  void show(const PopupOptions& options, bool special = false, const std::function<void(bool)>& onShown = {});
   // Removes the overlay on screen, if any; none of its callbacks run.
   void destroy();
   [[nodiscard]] bool isShowing() const { return current_.alive(); }
 
  private:
   std::shared_ptr<engine::Group> open();
-  void showMessage(PopupOptions options);
-  void showRateUs(std::function<void(bool)> onShown);
+  void showMessage(const PopupOptions& options);
+  void showRateUs(const std::function<void(bool)>& onShown);
   void close(const engine::Group* overlay);
 
   Game* game_;

@@ -32,7 +32,7 @@ class RecordingAnalytics final : public AnalyticsService {
     events_.push_back({name, parameters});
     if (!sink_) return;
     std::string line = service_ + " " + name;
-    for (const auto& [key, value] : parameters) line += " " + key + "=" + value;
+    for (const auto& [key, value] : parameters) line.append(" ").append(key).append("=").append(value);
     sink_(line);
   }
   void setUserProperty(const std::string& property, const std::string& value) override {
