@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+#include "platform/random.hpp"
+#include "server/rules/file_store.hpp"
+#include "server/rules/handshake.hpp"
+#include "server/rules/rules.hpp"
+#include "server/rules/secrets.hpp"
+
+namespace varnolo::server {
+
+struct LocalServerOptions {
+  std::filesystem::path dataDir;  // the players file lives here; made when missing
+  std::string host = "127.0.0.1";
+  std::uint16_t wsPort = 0;  // 0: a free port
+  std::uint16_t httpPort = 0;
+  const platform::Clock& clock;
+  platform::Random& random;
+  HandshakeOptions handshake;
+  StatusFile status;
+  platform::FileSystem* files = nullptr;  // none: the disk
+  SecretSource* secrets = nullptr;        // none: OpenSSL's random bytes
+  std::function<void(std::string_view line)> log;
+};
+
+// The whole local server in the owner's thread: the game-server protocol on a WebSocket port and the file
+// store on an HTTP port. Nothing runs between calls of `poll`, which the owner makes each turn of its loop.
+// Construction binds both ports and builds the challenge archive, and throws when either fails.
+class LocalServer {
+ public:
+  static constexpr std::string_view kPlayersFile = "players.json";
+
+  explicit LocalServer(LocalServerOptions options);
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+  ~LocalServer();
+
+  // Runs what is ready on the sockets and the time-outs that are due; never waits.
+  void poll();
+  // Waits for socket work up to `most`, then as `poll`; for a program whose loop is the server alone.
+  void waitAndPoll(std::chrono::milliseconds most);
+  // Serves until the process is asked to stop (SIGINT or SIGTERM); for the server's own program.
+  void serveUntilInterrupted();
+
+  [[nodiscard]] std::uint16_t wsPort() const;
+  [[nodiscard]] std::uint16_t httpPort() const;
+  [[nodiscard]] const std::string& host() const;
+  // The file store's base address, ending in a slash.
+  [[nodiscard]] std::string fileStoreUrl() const;
+  // The game's settings that reach this server: "server" and "fileStore".
+  [[nodiscard]] std::string clientSettingsJson() const;
+  [[nodiscard]] Rules& rules();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace varnolo::server

@@ -1,0 +1,70 @@
+// The local server on its own: serves until interrupted and prints the game settings that reach it.
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/desktop/directories.hpp"
+#include "platform/random.hpp"
+#include "platform/system_clock.hpp"
+#include "server/local_server.hpp"
+
+namespace {
+
+// The players live beside the game's own documents unless a folder is given.
+constexpr std::string_view kServerFolder = "server";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{
+      "The local game server and file store. Prints the game settings that reach it, then serves until "
+      "interrupted.",
+      "varnolo-server"};
+  std::string dataDir;
+  std::string host = "127.0.0.1";
+  std::uint16_t wsPort = 0;
+  std::uint16_t httpPort = 0;
+  varnolo::server::HandshakeOptions handshake;
+  bool maintenance = false;
+  cli.add_option("--data-dir", dataDir, "folder of the players file (default: the XDG data folder)");
+  cli.add_option("--host", host, "address to listen on")->capture_default_str();
+  cli.add_option("--port", wsPort, "game-server port, 0 for a free one")->capture_default_str();
+  cli.add_option("--http-port", httpPort, "file-store port, 0 for a free one")->capture_default_str();
+  cli.add_option("--heartbeat", handshake.heartbeatSeconds, "seconds between heartbeats, 0 for none")
+      ->capture_default_str();
+  cli.add_flag("--route-dictionary", handshake.routeDictionary, "hand out the route dictionary");
+  cli.add_flag("--protobuf", handshake.protobuf, "hand out protobuf definitions for the client's bodies");
+  cli.add_flag("--maintenance", maintenance, "the status file announces maintenance");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+
+  try {
+    const varnolo::platform::SystemClock clock;
+    varnolo::platform::Random random(std::random_device{}());
+    varnolo::server::LocalServerOptions options{
+        .dataDir = dataDir.empty() ? varnolo::platform::desktop::resolveDirectories(std::nullopt).documents /
+                                         kServerFolder
+                                   : std::filesystem::path(dataDir),
+        .host = host,
+        .wsPort = wsPort,
+        .httpPort = httpPort,
+        .clock = clock,
+        .random = random,
+        .handshake = handshake,
+        .log = [](std::string_view line) { std::cerr << "varnolo-server: " << line << '\n'; },
+    };
+    options.status.maintenance = maintenance;
+    varnolo::server::LocalServer server(std::move(options));
+    std::cout << server.clientSettingsJson() << std::endl;
+    server.serveUntilInterrupted();
+  } catch (const std::exception& e) {
+    std::cerr << "varnolo-server: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,164 @@
+#include "server/rules/rules.hpp"
+
+#include <fmt/format.h>
+
+#include "server/rules/routes.hpp"
+#include "server/rules/wire.hpp"
+
+namespace varnolo::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kGateFound = 200;
+constexpr double kMsPerSecond = 1000;
+
+}  // namespace
+
+Rules::Rules(Options options, const platform::Clock& clock, platform::Random& random, SecretSource& secrets,
+             PlayerStore& players)
+    : options_(std::move(options)),
+      clock_(clock),
+      players_(players),
+      entry_(players, random, secrets, options_.challengeLink),
+      protobuf_(options_.handshake.protobuf ? clientProtobufDefinitions() : json::object()) {}
+
+void Rules::open(SessionId session) {
+  sessions_[session] = Session{Phase::AwaitingHandshake, clock_.monotonicMs(), {}};
+}
+
+void Rules::closed(SessionId session) {
+  sessions_.erase(session);
+}
+
+void Rules::receive(SessionId id, std::string_view frame) {
+  const auto found = sessions_.find(id);
+  if (found == sessions_.end()) return;
+  found->second.lastHeardMs = clock_.monotonicMs();
+  const auto packages = readClientPackages(frame);
+  if (!packages) return drop(id, "a frame that is not whole packages");
+  for (const Package& package : *packages) {
+    // A handler may have dropped the session; the map entry is looked up again for each package.
+    const auto session = sessions_.find(id);
+    if (session == sessions_.end()) return;
+    if (!handle(id, session->second, package)) return drop(id, "a package out of place or unreadable");
+  }
+}
+
+bool Rules::handle(SessionId id, Session& session, const Package& package) {
+  switch (package.type) {
+    case PackageType::Handshake: {
+      if (session.phase != Phase::AwaitingHandshake) return false;
+      const auto text = narrow(package.body);
+      if (!text || !json::accept(*text)) return false;
+      session.phase = Phase::AwaitingAck;
+      send(id, writeServerPackage(PackageType::Handshake, handshakeReply(options_.handshake).dump()));
+      return true;
+    }
+    case PackageType::HandshakeAck:
+      if (session.phase != Phase::AwaitingAck) return false;
+      session.phase = Phase::Open;
+      // The client only ever answers heartbeats, so the server starts them.
+      if (options_.handshake.heartbeatSeconds > 0) send(id, writeServerPackage(PackageType::Heartbeat));
+      return true;
+    case PackageType::Heartbeat:
+      if (session.phase != Phase::Open) return false;
+      if (options_.handshake.heartbeatSeconds > 0) send(id, writeServerPackage(PackageType::Heartbeat));
+      return true;
+    case PackageType::Data:
+      return session.phase == Phase::Open && handleData(id, session, package.body);
+    case PackageType::Kick:
+      return false;
+  }
+  return false;
+}
+
+bool Rules::handleData(SessionId id, Session& session, std::string_view body) {
+  const auto message = readClientMessage(body);
+  if (!message) return false;
+  std::string route;
+  if (message->routeCode) {
+    const auto known =
+        options_.handshake.routeDictionary ? routes::routeOf(*message->routeCode) : std::nullopt;
+    if (!known) return false;
+    route = std::string(*known);
+  } else {
+    route = *message->route;
+  }
+  std::optional<json> request;
+  if (protobuf_.defines(route)) {
+    request = protobuf_.read(route, message->body);
+  } else if (const auto text = narrow(message->body)) {
+    json parsed = json::parse(*text, nullptr, false);
+    if (!parsed.is_discarded()) request = std::move(parsed);
+  }
+  if (!request) return false;
+  json reply = answer(session, route, *request);
+  if (message->type == MessageType::Request) {
+    send(id, writeServerPackage(PackageType::Data, writeResponse(message->id, reply.dump())));
+  }
+  return true;
+}
+
+json Rules::answer(Session& session, std::string_view route, const json& request) {
+  if (route == routes::kGateQuery) {
+    return {{"code", kGateFound}, {"host", options_.connector.host}, {"port", options_.connector.port}};
+  }
+  if (route == routes::kEntry) {
+    auto outcome = entry_.enter(request);
+    session.uid = std::move(outcome.uid);
+    return std::move(outcome.reply);
+  }
+  // The stand-in keeps no private messages.
+  if (route == routes::kChatBacklog) return {{"chat", json::array()}};
+  if (route == routes::kUpdateToken) return json::object();
+  if (route == routes::kCurrency) {
+    const Player* player = session.uid ? players_.find(*session.uid) : nullptr;
+    return player != nullptr ? json{{"hearts", player->hearts}} : json{{"error", "not entered"}};
+  }
+  // Answered all the same, so that a waiting reply does not wait for ever.
+  return {{"error", fmt::format("no route {}", route)}};
+}
+
+void Rules::push(SessionId id, std::string_view route, const json& body) {
+  const auto session = sessions_.find(id);
+  if (session == sessions_.end() || session->second.phase != Phase::Open) return;
+  const auto code = options_.handshake.routeDictionary ? routes::codeOf(route) : std::nullopt;
+  const std::string text = body.dump();
+  send(id, writeServerPackage(PackageType::Data, code ? writePush(*code, text) : writePush(route, text)));
+}
+
+void Rules::tick() {
+  if (options_.handshake.heartbeatSeconds <= 0) return;
+  const double now = clock_.monotonicMs();
+  std::vector<SessionId> silent;
+  for (const auto& [id, session] : sessions_) {
+    if (now - session.lastHeardMs > silenceLimitMs()) silent.push_back(id);
+  }
+  for (const SessionId id : silent) drop(id, "silent past the heartbeat time-out");
+}
+
+double Rules::silenceLimitMs() const {
+  return (options_.handshake.heartbeatSeconds + options_.handshake.timeoutSeconds) * kMsPerSecond;
+}
+
+Rules::Output Rules::take() {
+  return std::exchange(pending_, Output{});
+}
+
+std::optional<std::string> Rules::playerOf(SessionId session) const {
+  const auto found = sessions_.find(session);
+  return found == sessions_.end() ? std::nullopt : found->second.uid;
+}
+
+void Rules::send(SessionId id, std::string bytes) {
+  pending_.frames.push_back({id, std::move(bytes)});
+}
+
+void Rules::drop(SessionId id, std::string_view why) {
+  sessions_.erase(id);
+  pending_.closes.push_back(id);
+  if (options_.log) options_.log(fmt::format("closed connection {}: {}", id, why));
+}
+
+}  // namespace varnolo::server
