@@ -24,6 +24,7 @@
 #include "platform/files.hpp"
 #include "platform/standin/null_graphics.hpp"
 #include "platform/system_clock.hpp"
+#include "protocol_bench.hpp"
 
 namespace varnolo::bench {
 namespace {
@@ -353,8 +354,11 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   varnolo::bench::Bench bench;
   bench.registerAll();
+  varnolo::bench::ProtocolBench protocol;
+  protocol.registerAll();
   benchmark::RunSpecifiedBenchmarks();
-  const bool ok = bench.verdicts();
+  const bool drawing = bench.verdicts();
+  const bool ok = protocol.verdicts() && drawing;
   benchmark::Shutdown();
   return ok ? 0 : 1;
 }

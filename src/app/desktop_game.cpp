@@ -37,6 +37,22 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
       firebase_("firebase"),
       facebook_("facebook"),
       flurry_("flurry") {
+  if (!settings_.server) {
+    // No game server named: the game plays against its own server on loopback, with the stand-ins on.
+    try {
+      localServer_ = std::make_unique<server::LocalServer>(server::LocalServerOptions{
+          .dataDir = directories_.documents / "local-server", .clock = clock, .random = random_});
+    } catch (const std::exception& e) {
+      throw StartupError(std::string("the local server cannot start: ") + e.what());
+    }
+    settings_.server = game::ServerAddress{localServer_->host(), localServer_->wsPort(), false};
+    settings_.fileStore = game::FileStore{localServer_->fileStoreUrl(), localServer_->httpPort()};
+  }
+  try {
+    network_ = std::make_unique<platform::desktop::DesktopNetwork>(platform::TlsOptions{});
+  } catch (const std::exception& e) {
+    throw StartupError(e.what());
+  }
   try {
     platform::desktop::SdlWindow::Options windowOptions;
     windowOptions.hidden = options.hiddenWindow;
@@ -62,6 +78,12 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
       game::GameDevices{*engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
                         game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_});
   (void)clock_;
+}
+
+void DesktopGame::pollServices() {
+  push_.poll();
+  network_->poll();
+  if (localServer_) localServer_->poll();
 }
 
 DesktopGame::~DesktopGame() {

@@ -10,6 +10,7 @@
 #include "engine/text/fonts.hpp"
 #include "game/game.hpp"
 #include "platform/audio.hpp"
+#include "platform/desktop/desktop_network.hpp"
 #include "platform/desktop/desktop_system_ui.hpp"
 #include "platform/desktop/sdl_font_rasterizer.hpp"
 #include "platform/desktop/sdl_image_codec.hpp"
@@ -18,6 +19,7 @@
 #include "platform/random.hpp"
 #include "platform/standin/recording_analytics.hpp"
 #include "platform/standin/standin_push.hpp"
+#include "server/local_server.hpp"
 
 namespace varnolo::app {
 
@@ -45,14 +47,19 @@ class DesktopGame {
   [[nodiscard]] engine::Engine& engine() const { return *engine_; }
   [[nodiscard]] game::Game& game() const { return *game_; }
   [[nodiscard]] platform::ImageCodec& images() { return images_; }
-  // Turns the stand-ins' pending work into events; the loop calls it every turn.
-  void pollStandins() { push_.poll(); }
+  [[nodiscard]] platform::Network& network() const { return *network_; }
+  // The local server when the settings name no server; null otherwise.
+  [[nodiscard]] server::LocalServer* localServer() const { return localServer_.get(); }
+  // Runs what the network, the local server and the stand-ins have ready; the loop calls it every turn.
+  void pollServices();
 
  private:
   platform::Clock* clock_;
   platform::DiskFileSystem files_;  // before the settings, which it reads
   game::GameSettings settings_;
   platform::Directories directories_;
+  std::unique_ptr<server::LocalServer> localServer_;
+  std::unique_ptr<platform::desktop::DesktopNetwork> network_;
   std::unique_ptr<platform::desktop::SdlWindow> window_;
   platform::desktop::SdlImageCodec images_;
   platform::desktop::SdlFontRasterizer rasterizer_;

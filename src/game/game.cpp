@@ -1,15 +1,14 @@
 #include "game/game.hpp"
 
 #include "game/account/loading_scene.hpp"
+#include "game/account/player_state.hpp"
 #include "game/foundation/popup.hpp"
 #include "game/network/network_link.hpp"
+#include "game/network/routes.hpp"
 #include "game/scene_names.hpp"
 
 namespace varnolo::game {
 namespace {
-
-// Routes the notification listener uses.
-constexpr std::string_view kUpdateTokenRoute = "connector.entryHandler.updateToken";
 
 std::string errorText(std::exception_ptr error) {
   try {
@@ -66,8 +65,12 @@ Game::Game(GameDevices devices)
   });
   logger_.echo({"Loaded lib : ", "preference"});
 
+  playerState_ = load<PlayerState>("SETGET_CLASS", "class", [&] {
+    return std::make_unique<PlayerState>(preferences_, engine_->makeScope(), nullptr);
+  });
   analytics_ = load<Analytics>("ANALYTICS", "class",
                                [&] { return std::make_unique<Analytics>(devices.analytics, settings_); });
+  if (playerState_) playerState_->setAnalytics(analytics_.get());
   systemEvents_ = load<SystemEvents>("SYSTEM_EVENT_HANDLER", "class", [&] {
     return std::make_unique<SystemEvents>(
         [this](SystemEvents::AppListener listener) { engine_->addAppListener(std::move(listener)); });
@@ -99,6 +102,14 @@ Game::~Game() {
   }
 }
 
+void Game::attachLoadingNetwork(LoadingNetwork* network) {
+  loadingNetwork_ = network;
+  if (auto* loading =
+          dynamic_cast<LoadingScene*>(engine_->scenes().find(std::string(scene_names::kLoading)))) {
+    loading->start();
+  }
+}
+
 void Game::restorePushToken() {
   if (auto stored = preferences_.text(preference_keys::kMyToken)) {
     pushToken_ = *stored;
@@ -112,7 +123,7 @@ void Game::onNotification(const platform::Notification& notification) {
     if (notification.error) return;
     if (notification.token) pushToken_ = *notification.token;
     if (network_ != nullptr && network_->isConnected()) {
-      network_->send(kUpdateTokenRoute, {{"uid", network_->localPlayerId()}, {"token", pushToken_}});
+      network_->send(routes::kUpdateToken, {{"uid", network_->localPlayerId()}, {"token", pushToken_}});
     }
     preferences_.save(preference_keys::kMyToken, pushToken_);
   }

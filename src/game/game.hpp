@@ -22,7 +22,9 @@
 
 namespace varnolo::game {
 
+class LoadingNetwork;
 class NetworkLink;
+class PlayerState;
 class Popup;
 
 // The build's version code: sent with every server request and compared with the status file's builds.
@@ -73,6 +75,7 @@ class Game {
   // Services; null when theirs failed to load.
   [[nodiscard]] TextureManager* textures() const { return textures_.get(); }
   [[nodiscard]] AudioManager* audio() const { return audio_.get(); }
+  [[nodiscard]] PlayerState* playerState() const { return playerState_.get(); }
   [[nodiscard]] Analytics* analytics() const { return analytics_.get(); }
   [[nodiscard]] SystemEvents* systemEvents() const { return systemEvents_.get(); }
   [[nodiscard]] TaskQueue* tasks() const { return tasks_.get(); }
@@ -85,6 +88,9 @@ class Game {
   // Later layers attach themselves once they exist; until then the game has no server link and no dialogs.
   void attachNetwork(NetworkLink* network) { network_ = network; }
   void attachExitDialog(ExitDialogOpener* opener) { exitDialog_ = opener; }
+  // The loading scene's way to the server; a loading scene already showing starts connecting.
+  void attachLoadingNetwork(LoadingNetwork* network);
+  [[nodiscard]] LoadingNetwork* loadingNetwork() const { return loadingNetwork_; }
 
   void onNotification(const platform::Notification& notification);
   // Whether the key was consumed; volume keys never are, so the system changes the volume.
@@ -108,11 +114,13 @@ class Game {
   std::unique_ptr<engine::Scope> scope_;
   std::unique_ptr<TextureManager> textures_;
   std::unique_ptr<AudioManager> audio_;
+  std::unique_ptr<PlayerState> playerState_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<SystemEvents> systemEvents_;
   std::unique_ptr<TaskQueue> tasks_;
   std::unique_ptr<Popup> popup_;
   NetworkLink* network_ = nullptr;
+  LoadingNetwork* loadingNetwork_ = nullptr;
   ExitDialogOpener* exitDialog_ = nullptr;
   std::string pushToken_;
 };

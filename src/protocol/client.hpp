@@ -41,7 +41,8 @@ struct ClientEvent {
 using Listener = std::function<void(const ClientEvent&)>;
 using Reply = std::function<void(const nlohmann::json& body)>;
 
-// Request ids for the whole run, shared by every client object: "1" to "126" in turn.
+// Request ids for the whole run, shared by every client object: "1" to "126" in turn, passing over ids whose
+// replies are still awaited (protocol/request_ids.hpp).
 class RequestIds;
 
 // Where diagnostic lines go (the logger's echo).
@@ -65,7 +66,9 @@ class Client {
   virtual void disconnect() = 0;
   // The socket is open (from its opening on, before the handshake completes).
   [[nodiscard]] virtual bool isConnected() const = 0;
-  // Sent only while connected; otherwise a line is printed and nothing is sent (the id stays used).
+  // Sent only while connected; otherwise a line is printed and nothing is sent (the id is used up in the
+  // sequence but free again). A reply runs at most once; the replies of a lost connection never run. The
+  // client may be cleaned or destroyed from inside its replies and listeners.
   virtual void request(const std::string& route, const nlohmann::json& body, Reply reply) = 0;
   virtual void notify(const std::string& route, const nlohmann::json& body) = 0;
   // One listener a name; registering again replaces it.

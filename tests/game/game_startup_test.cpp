@@ -17,10 +17,11 @@ std::vector<std::string> eventNames(const platform::RecordingAnalytics& service)
 
 TEST(GameStartupTest, LoadsItsServicesInOrderAndShowsTheLoadingScene) {
   TestGame t({});
-  EXPECT_EQ(t.console, (std::vector<std::string>{
-                           " Loaded lib :  textureManager", " Loaded lib :  AudioManager",
-                           " Loaded lib :  preference", " Loaded class:  ANALYTICS",
-                           " Loaded class:  SYSTEM_EVENT_HANDLER", " Loaded class:  STACK_CLASS"}));
+  EXPECT_EQ(t.console,
+            (std::vector<std::string>{" Loaded lib :  textureManager", " Loaded lib :  AudioManager",
+                                      " Loaded lib :  preference", " Loaded class:  SETGET_CLASS",
+                                      " Loaded class:  ANALYTICS", " Loaded class:  SYSTEM_EVENT_HANDLER",
+                                      " Loaded class:  STACK_CLASS"}));
   EXPECT_EQ(t.engine().scenes().currentName(), scene_names::kLoading);
   EXPECT_FALSE(t.game().backToExit);
   EXPECT_FALSE(t.systemUi_.idleTimerEnabled);

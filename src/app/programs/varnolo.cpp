@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   try {
     platform::SystemClock clock;
     app::DesktopGame game(options, clock);
-    app::GameLoop loop(game.window(), game.engine(), clock, [&game] { game.pollStandins(); });
+    app::GameLoop loop(game.window(), game.engine(), clock, [&game] { game.pollServices(); });
     loop.run();
   } catch (const app::StartupError& e) {
     std::cerr << "varnolo: " << e.what() << '\n';

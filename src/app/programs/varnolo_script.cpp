@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   try {
     platform::SystemClock clock;
     app::DesktopGame game(options, clock);
-    app::GameLoop loop(game.window(), game.engine(), clock, [&game] { game.pollStandins(); });
+    app::GameLoop loop(game.window(), game.engine(), clock, [&game] { game.pollServices(); });
     RealTimeLoop driver(loop);
     tools::ScriptDriver player(
         game.engine(), driver,

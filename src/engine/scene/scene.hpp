@@ -48,6 +48,8 @@ class SceneManager {
   ~SceneManager();
 
   void add(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+  // Whether a scene of that name was added, made or not.
+  [[nodiscard]] bool has(const std::string& name) const { return factories_.contains(name); }
   // Goes to the scene. A call made while a scene event runs takes effect once that change is complete.
   void gotoScene(const std::string& name, std::any params = {});
   // Dispatches the scene's destroy event before returning; the next visit creates it afresh.

@@ -1,18 +1,31 @@
 #include "game/account/loading_scene.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/display/image.hpp"
 #include "engine/engine.hpp"
+#include "game/account/loading_network.hpp"
+#include "game/account/player_state.hpp"
 #include "game/foundation/frame_catalog.hpp"
+#include "game/foundation/player_keys.hpp"
 #include "game/game.hpp"
+#include "game/network/connect_procedure.hpp"
+#include "game/network/file_store.hpp"
+#include "game/network/routes.hpp"
+#include "game/scene_names.hpp"
 
 namespace varnolo::game {
 namespace {
 
 constexpr std::string_view kBackground = "images/loading/splashbg.jpg";
 constexpr std::string_view kStripMask = "images/loading/loadingbarmask2.png";
-constexpr std::string_view kConnecting = "Connecting to server";
+using nlohmann::json;
+
+constexpr int kHttpOk = 200;
 // The palette's ink: the status line sits on the bright strip.
 constexpr Color kInk = Color::rgb(0x2a1c12);
 
@@ -68,10 +81,11 @@ void LoadingScene::create(const std::any&) {
     status_->setPosition(content.width / 2, content.height - kStatusAboveBottom);
   }
   startDots();
+  start();
 }
 
 void LoadingScene::startDots() {
-  scope_->repeat(kDotIntervalMs, 0, [this] {
+  dotTimer_ = scope_->repeat(kDotIntervalMs, kDotTicks, [this] {
     auto status = status_.lock();
     if (!status) return;
     if (++dots_ % kDotsBeforeReset == 0) {
@@ -86,8 +100,280 @@ void LoadingScene::setStatus(const std::string& text) {
   if (auto status = status_.lock()) status->setText(text);
 }
 
+std::string LoadingScene::status() const {
+  auto status = status_.lock();
+  return status ? status->text() : std::string();
+}
+
 void LoadingScene::destroy() {
+  // Every timer, probe and reply of the connection ends with the scene.
   scope_->reset();
+}
+
+void LoadingScene::start() {
+  LoadingNetwork* network = game_->loadingNetwork();
+  if (started_ || network == nullptr || game_->playerState() == nullptr) return;
+  started_ = true;
+  // The status file comes first, without a probe.
+  const auto& settings = game_->settings();
+  network->fetch(*scope_,
+                 fileStoreUrl(settings.fileStore, settings.isIos() ? ConnectProcedure::kStatusPathIos
+                                                                   : ConnectProcedure::kStatusPath),
+                 [this](const platform::HttpResponse& response) { onStatusFile(response); });
+}
+
+void LoadingScene::onStatusFile(const platform::HttpResponse& response) {
+  PlayerState& state = *game_->playerState();
+  const bool transportError = response.error.has_value() || response.status == 0;
+  if (!transportError && response.status != kHttpOk) {
+    // Any other status connects without the checks and leaves the rate-us pacing unset.
+    connectWithRetry();
+    return;
+  }
+  state.resetSavedRateGames();
+  std::optional<StatusFile> status;
+  if (!transportError) status = StatusFile::read(response.body);
+  std::optional<std::int64_t> threshold;
+  std::optional<std::int64_t> interval;
+  if (status) {
+    threshold = game_->settings().isIos() ? status->iosThreshold : status->androidThreshold;
+    interval = game_->settings().isIos() ? status->iosInterval : status->androidInterval;
+  }
+  const bool both = threshold && interval;
+  state.setRateUsThreshold(both ? *threshold : kDefaultRateUsThreshold);
+  state.setRateUsInterval(both ? *interval : kDefaultRateUsInterval);
+
+  LoadingNetwork& network = *game_->loadingNetwork();
+  switch (decide(status, kAppVersionCode)) {
+    case StatusDecision::Maintenance:
+      scope_->after(kMaintenanceDelayMs, [&network] { network.showMaintenance(); });
+      return;
+    case StatusDecision::MandatoryUpdate: {
+      UpdateMessage message;
+      message.title = std::string(ConnectProcedure::kMandatoryTitle);
+      message.text = std::string(ConnectProcedure::kMandatoryText);
+      message.noClose = true;
+      network.showAppUpdateAvailable(message);
+      return;
+    }
+    case StatusDecision::OfferUpdate:
+      network.showAppUpdateAvailable({});
+      connectWithRetry();
+      return;
+    case StatusDecision::Connect:
+      connectWithRetry();
+      return;
+  }
+}
+
+void LoadingScene::connectWithRetry() {
+  LoadingNetwork& network = *game_->loadingNetwork();
+  network.probe(*scope_, [this, &network](bool reachable) {
+    if (!reachable) {
+      // One retry for each failed probe, so that connecting never stalls.
+      setStatus(std::string(kNoInternet));
+      scope_->after(kCheckAfterNoInternetMs, [this] {
+        setStatus(std::string(kChecking));
+        scope_->after(kRetryAfterCheckMs, [this] { connectWithRetry(); });
+      });
+      return;
+    }
+    waiting_ = true;
+    const std::uint64_t mine = ++attempt_;
+    scope_->after(kWatchdogMs, [this, &network, mine] {
+      // A newer attempt has its own watchdog.
+      if (!waiting_ || mine != attempt_) return;
+      network.disconnect();
+      connectWithRetry();
+    });
+    ReconnectListeners listeners;
+    listeners.onJoin = scope_->guard([this](const EntryReply& reply) { onJoined(reply); });
+    listeners.onTrouble = scope_->guard([this] {
+      waiting_ = false;
+      setStatus(std::string(kCannotConnect));
+      scope_->after(kCheckAfterTroubleMs, [this] { setStatus(std::string(kChecking)); });
+    });
+    listeners.onStatus = scope_->guard([this](const std::string&) { waiting_ = false; });
+    network.connectWith(std::move(listeners));
+  });
+}
+
+void LoadingScene::onJoined(const EntryReply& reply) {
+  waiting_ = false;
+  if (leaving_) return;
+  LoadingNetwork& network = *game_->loadingNetwork();
+  if (reply.error) {
+    network.disconnect();
+    connectWithRetry();
+    return;
+  }
+  if (AudioManager* audio = game_->audio()) {
+    PlayOptions options;
+    options.volume = 1.0F;
+    audio->play(Sound::ServerConnected, options);
+  }
+  setStatus(std::string(kConnected));
+  // Details without a profile are as good as none.
+  if (!reply.details || !reply.details->profile) {
+    connectWithRetry();
+    return;
+  }
+  const EntryDetails& details = *reply.details;
+  network.setDetails(details);
+  applyDetails(details);
+  fetchBacklog();
+  if (const auto& id = game_->playerState()->localId()) {
+    network.request(routes::kUpdateToken, json{{"uid", *id}, {"token", game_->pushToken()}}, {});
+  }
+  challengeStep(details);
+}
+
+void LoadingScene::applyDetails(const EntryDetails& details) {
+  PlayerState& state = *game_->playerState();
+  const ProfileRecord& profile = *details.profile;
+  if (profile.pic) {
+    // The picture is a nicety: a failed download is not reported.
+    game_->loadingNetwork()->download(*scope_, *profile.pic, std::string(kOwnPictureFile), {}, {});
+    state.setProfileLink(profile.pic);
+  }
+  state.setCurrentProfile(profile.currentAvatar.value_or(PlayerState::kLetterAvatar));
+  state.setLoginType(details.loginType);
+  state.applyEntryDetails(details, game_->engine().clock().wallMs());
+  // One poll for the run, however often the player joins.
+  state.startHeartPoll();
+  state.setCurrentFrame(profile.currentFrame);
+  state.setGamesPlayed(profile.gamesPlayed);
+}
+
+void LoadingScene::fetchBacklog() {
+  PlayerState& state = *game_->playerState();
+  // Guests have no private messages.
+  if (!state.userName() || !state.localId()) return;
+  game_->loadingNetwork()->request(routes::kGetChat, json{{"uid", *state.localId()}},
+                                   scope_->guard([&state](const json& reply) {
+                                     for (const auto& m : readChatBacklog(reply)) {
+                                       state.addUnread(m.sender);
+                                       state.appendChat(ChatMessage::received(m.sender, m.message));
+                                     }
+                                   }));
+}
+
+void LoadingScene::challengeStep(const EntryDetails& details) {
+  if (!details.progress) {
+    leaderboardStep();
+    return;
+  }
+  PlayerState& state = *game_->playerState();
+  const ProgressRecord& progress = *details.progress;
+  const auto stored = state.savedProgress();
+  const auto tile =
+      game_->engine().directories().temporary / std::string(ConnectProcedure::kChallengeFirstTile);
+  if (!stored) {
+    state.saveProgress(progress);
+  } else if (stored->currentChallenge == progress.currentChallenge && game_->engine().files().exists(tile)) {
+    leaderboardStep();
+    return;
+  }
+  // The old tiles must not pass as the new challenge's if this fetch fails.
+  game_->engine().files().remove(tile);
+  fetchChallenge(progress, stored ? ChallengeWay::A : ChallengeWay::B);
+}
+
+void LoadingScene::fetchChallenge(const ProgressRecord& progress, ChallengeWay way) {
+  // Way A gives up on the leaderboard when its archive cannot be fetched; way B goes on to it.
+  auto failed = [this, way] {
+    if (way == ChallengeWay::B) {
+      leaderboardStep();
+      return;
+    }
+    goToMainMenu();
+    picturesStep();
+  };
+  if (!progress.link) {
+    failed();
+    return;
+  }
+  setStatus(std::string(kGettingReady));
+  const std::string archive(ConnectProcedure::kChallengeArchive);
+  game_->loadingNetwork()->download(
+      *scope_, *progress.link, archive,
+      [this, archive] {
+        // The leaderboard follows whether or not the archive extracts.
+        game_->loadingNetwork()->unzip(archive);
+        leaderboardStep();
+      },
+      failed);
+}
+
+void LoadingScene::leaderboardStep() {
+  LoadingNetwork& network = *game_->loadingNetwork();
+  const std::string file(ConnectProcedure::kLeaderboardFile);
+  network.download(
+      *scope_, fileStoreUrl(game_->settings().fileStore, ConnectProcedure::kLeaderboardPath), file,
+      [this, &network, file] {
+        if (auto value = network.readJsonForTextFile(file))
+          game_->playerState()->setTopGuessers(readTopGuessers(*value));
+        picturesStep();
+      },
+      [this] { picturesStep(); });
+}
+
+void LoadingScene::picturesStep() {
+  LoadingNetwork& network = *game_->loadingNetwork();
+  const auto& temporary = game_->engine().directories().temporary;
+  json missing = json::array();
+  for (const auto& id : game_->playerState()->friends()) {
+    if (!game_->engine().files().exists(temporary / player_keys::fileName(id, kFriendPictureSuffix))) {
+      missing.push_back(id);
+    }
+  }
+  // A request dropped while not connected would never answer.
+  if (missing.empty() || !network.isConnected()) {
+    goToMainMenu();
+    return;
+  }
+  network.request(routes::kGetUserProfilePic, json{{"userArray", std::move(missing)}},
+                  scope_->guard([this, &network](const json& reply) {
+                    std::vector<ProfilePicEntry> real;
+                    bool noPicture = false;
+                    for (auto& entry : readProfilePics(reply)) {
+                      if (!entry.pic) continue;
+                      if (isNoPicture(*entry.pic)) {
+                        noPicture = true;
+                      } else {
+                        real.push_back(std::move(entry));
+                      }
+                    }
+                    picturesLeft_ = real.size();
+                    for (const auto& entry : real) {
+                      auto finished = [this] {
+                        if (--picturesLeft_ == 0) goToMainMenu();
+                      };
+                      network.download(*scope_, *entry.pic,
+                                       player_keys::fileName(entry.uid, kFriendPictureSuffix), finished,
+                                       finished);
+                    }
+                    // The downloads go on behind the menu.
+                    if (noPicture || real.empty()) goToMainMenu();
+                  }));
+}
+
+void LoadingScene::goToMainMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  auto& scenes = game_->engine().scenes();
+  if (!scenes.has(std::string(scene_names::kMainMenu))) {
+    // The main menu is not part of the game yet: the scene stays, connected.
+    scope_->cancel(dotTimer_);
+    setStatus(std::string(kConnected));
+    game_->logger().echo({"LoadingScene:", "no main menu scene yet; staying on the loading scene"});
+    return;
+  }
+  // Removing the scene destroys this object, so it happens on the next turn, outside every step of the scene.
+  scope_->after(0, [&scenes] {
+    scenes.removeScene(std::string(scene_names::kLoading));
+    scenes.gotoScene(std::string(scene_names::kMainMenu));
+  });
 }
 
 }  // namespace varnolo::game

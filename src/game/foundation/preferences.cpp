@@ -14,6 +14,10 @@ std::optional<nlohmann::json> Preferences::value(std::string_view key) const {
   return parsed;
 }
 
+bool Preferences::erase(std::string_view key) {
+  return store_->erase(std::string(key));
+}
+
 std::optional<std::string> Preferences::text(std::string_view key) const {
   const auto v = value(key);
   if (!v || !v->is_string()) return std::nullopt;

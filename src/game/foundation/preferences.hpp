@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,22 @@ namespace varnolo::game {
 namespace preference_keys {
 inline constexpr std::string_view kMyToken = "myToken";
 inline constexpr std::string_view kRateUs = "rateUs";
+inline constexpr std::string_view kCurrentProfile = "currentProfile";
+inline constexpr std::string_view kMessageCounters = "messageCounterArray";
+inline constexpr std::string_view kPreviousTopGuessers = "previousTopGuessers";
+inline constexpr std::string_view kPublicChatFlag = "publicChatFlag";
+inline constexpr std::string_view kRateGamesPlayed = "rateGamesPlayed";
+inline constexpr std::string_view kProgress = "progress";
+// The player's server ids: one group, each key under the group's prefix.
+inline constexpr std::string_view kAppUid = "app.UID";
+inline constexpr std::string_view kAppRid = "app.RID";
+inline constexpr std::string_view kAppJoinTime = "app.JOIN_TIME";
+// Where earlier installations kept the server's secret; it is moved to the credential store once.
+inline constexpr std::string_view kAppLegacySecId = "app.SEC_ID";
+// Every key above: the keys made from player ids (game/foundation/player_keys) are kept apart from these.
+inline constexpr std::array kAll{
+    kMyToken,         kRateUs,   kCurrentProfile, kMessageCounters, kPreviousTopGuessers, kPublicChatFlag,
+    kRateGamesPlayed, kProgress, kAppUid,         kAppRid,          kAppJoinTime,         kAppLegacySecId};
 }  // namespace preference_keys
 
 // The preference store as the game uses it: values are JSON, saved at once on every change.
@@ -26,6 +43,8 @@ class Preferences {
   // Nothing when the key is unset or its stored text is not JSON.
   [[nodiscard]] std::optional<nlohmann::json> value(std::string_view key) const;
   [[nodiscard]] std::optional<std::string> text(std::string_view key) const;
+  // False when the key could not be removed.
+  bool erase(std::string_view key);
 
  private:
   platform::PreferenceStore* store_;

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "game/game.hpp"
+#include "game/network/network_fakes.hpp"
+
+namespace varnolo::game::testing {
+namespace {
+
+const json kJoined = {{"uid", "u1"}, {"details", {{"uid", "u1"}, {"exists", true}}}};
+
+TEST(GameServerClientTest, EntryExchangeStoresTheIdsAndSendsThemBackNextTime) {
+  NetworkFixture f;
+  f.facade.connect();
+  f.client().opened();
+  // A first start: nothing to send but the fixed members.
+  auto first = f.client().sentOn(routes::kEntry).at(0);
+  EXPECT_FALSE(first.contains("uid"));
+  EXPECT_FALSE(first.contains("rid"));
+  EXPECT_FALSE(first.contains("secid"));
+  EXPECT_EQ(first["e"], 1);
+  EXPECT_EQ(first["v"], kAppVersionCode);
+  EXPECT_EQ(first["plat"], "android");
+  EXPECT_EQ(first["platform"], "android");
+
+  f.game.game().preferences().save(preference_keys::kAppJoinTime, "t0");
+  f.client().answer(routes::kEntry, {{"uid", "u1"}, {"secid", "s3cret"}});
+  EXPECT_TRUE(f.facade.isConnected());
+  EXPECT_EQ(f.state.localId(), "u1");
+  EXPECT_EQ(f.facade.localPlayerId(), "u1");
+  // The secret lives only in the credential store.
+  EXPECT_EQ(f.game.credentials_.load("SEC_ID"), "s3cret");
+  EXPECT_FALSE(f.game.game().preferences().value(preference_keys::kAppLegacySecId));
+  EXPECT_EQ(f.game.game().preferences().text(preference_keys::kAppJoinTime), "t0");
+
+  f.client().drop();
+  EXPECT_FALSE(f.facade.isConnected());
+  f.client().opened();
+  auto second = f.client().sentOn(routes::kEntry).at(1);
+  EXPECT_EQ(second["uid"], "u1");
+  EXPECT_EQ(second["secid"], "s3cret");
+}
+
+TEST(GameServerClientTest, RidIsSentWhenLongerThanOneCharacterAndClearedByDetailsWithoutExists) {
+  struct Case {
+    std::string stored;
+    bool sent;
+  };
+  for (const auto& c : {Case{"", false}, Case{"r", false}, Case{"rk", true}}) {
+    NetworkFixture f;
+    f.game.game().preferences().save(preference_keys::kAppRid, c.stored);
+    f.facade.connect();
+    f.client().opened();
+    EXPECT_EQ(f.client().sentOn(routes::kEntry).at(0).contains("rid"), c.sent) << c.stored;
+  }
+  NetworkFixture f;
+  auto& prefs = f.game.game().preferences();
+  prefs.save(preference_keys::kAppRid, "room");
+  f.client().join({{"uid", "u1"}});  // no details: the RID stays
+  EXPECT_EQ(prefs.text(preference_keys::kAppRid), "room");
+  f.client().drop();
+  f.client().join({{"uid", "u1"}, {"details", {{"uid", "u1"}}}});
+  EXPECT_EQ(prefs.text(preference_keys::kAppRid), "");
+}
+
+TEST(GameServerClientTest, ASecretLeftInThePreferencesMovesToTheCredentialStore) {
+  ::varnolo::testing::TestGame::Options options;
+  platform::MemoryPreferenceStore kept;
+  kept.save({{std::string(preference_keys::kAppLegacySecId), "\"old-secret\""}});
+  options.preferences = &kept;
+  NetworkFixture f(std::move(options));
+  EXPECT_FALSE(kept.value(std::string(preference_keys::kAppLegacySecId)));
+  f.client().opened();
+  EXPECT_EQ(f.client().sentOn(routes::kEntry).at(0)["secid"], "old-secret");
+}
+
+TEST(GameServerClientTest, ARefusedEntryReachesTheListenerButIsNotConnected) {
+  NetworkFixture f;
+  std::vector<EntryReply> joins;
+  f.facade.setCallbacks({.onJoinLobby = [&](const EntryReply& r) { joins.push_back(r); }});
+  f.client().join({{"error", "banned"}});
+  ASSERT_EQ(joins.size(), 1u);
+  EXPECT_EQ(joins[0].error, "banned");
+  EXPECT_FALSE(f.facade.isConnected());
+  f.facade.send("connector.entryHandler.getCurrency", {});
+  EXPECT_TRUE(f.client().sentOn("connector.entryHandler.getCurrency").empty());
+}
+
+TEST(GameServerClientTest, ThePlatformAndTheClientOptionsFollowTheSettings) {
+  ::varnolo::testing::TestGame::Options options;
+  options.settings.platform = Platform::Ios;
+  NetworkFixture f(std::move(options));
+  ASSERT_EQ(f.options_.size(), 1u);
+  EXPECT_FALSE(f.options_[0].useGate);
+  EXPECT_TRUE(f.options_[0].autoConnect);
+  EXPECT_EQ(f.options_[0].host, "game.test");
+  f.client().join(kJoined);
+  json body = {{"x", 1}};
+  f.facade.request("r", body);
+  EXPECT_EQ(body["plat"], "ios");
+}
+
+}  // namespace
+}  // namespace varnolo::game::testing
