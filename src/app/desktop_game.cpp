@@ -77,6 +77,11 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
   game_ = std::make_unique<game::Game>(
       game::GameDevices{*engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
                         game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_});
+  serverLink_ =
+      std::make_unique<game::ServerLink>(*game_, *network_, *credentials_,
+                                         protocol::ClientOptions{.host = settings_.server->host,
+                                                                 .port = settings_.server->port,
+                                                                 .secure = settings_.server->secure});
   (void)clock_;
 }
 
@@ -87,6 +92,7 @@ void DesktopGame::pollServices() {
 }
 
 DesktopGame::~DesktopGame() {
+  serverLink_.reset();
   game_.reset();
   engine_.reset();
 }

@@ -9,6 +9,7 @@
 #include "engine/engine.hpp"
 #include "engine/text/fonts.hpp"
 #include "game/game.hpp"
+#include "game/network/server_link.hpp"
 #include "platform/audio.hpp"
 #include "platform/desktop/desktop_network.hpp"
 #include "platform/desktop/desktop_system_ui.hpp"
@@ -75,6 +76,7 @@ class DesktopGame {
   platform::RecordingAnalytics flurry_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::Game> game_;
+  std::unique_ptr<game::ServerLink> serverLink_;
 };
 
 }  // namespace varnolo::app

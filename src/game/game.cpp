@@ -104,6 +104,7 @@ Game::~Game() {
 
 void Game::attachLoadingNetwork(LoadingNetwork* network) {
   loadingNetwork_ = network;
+  if (network == nullptr) return;
   if (auto* loading =
           dynamic_cast<LoadingScene*>(engine_->scenes().find(std::string(scene_names::kLoading)))) {
     loading->start();
