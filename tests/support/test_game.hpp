@@ -4,7 +4,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/engine.hpp"
 #include "engine/text/fonts.hpp"
 #include "game/game.hpp"
+#include "game/network/server_link.hpp"
 #include "platform/clock.hpp"
 #include "platform/desktop/sdl_font_rasterizer.hpp"
 #include "platform/desktop/sdl_image_codec.hpp"
@@ -24,6 +27,7 @@
 #include "platform/standin/recording_system_ui.hpp"
 #include "platform/standin/silent_audio.hpp"
 #include "platform/standin/standin_push.hpp"
+#include "platform/system_clock.hpp"
 #include "script-driver/script_driver.hpp"
 
 namespace varnolo::testing {
@@ -42,9 +46,18 @@ class TestGame {
     platform::PreferenceStore* preferences = nullptr;
     // The notification the game is started from.
     std::optional<platform::Notification> launch;
+    // With a network, the game links to the server its settings name, over that network.
+    platform::Network* network = nullptr;
+    platform::CredentialStore* credentials = nullptr;
+    // Runs before each frame: a local server's poll, for instance.
+    std::function<void()> eachFrame;
   };
 
-  explicit TestGame(Options options) : random_(options.seed), push_(random_) {
+  explicit TestGame(Options options)
+      : random_(options.seed),
+        push_(random_),
+        network_(options.network),
+        eachFrame_(std::move(options.eachFrame)) {
     directories_.resources = VARNOLO_RES_DIR;
     std::string folder = (std::filesystem::temp_directory_path() / "varnolo-test-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a test folder");
@@ -65,9 +78,16 @@ class TestGame {
     engine_ = std::make_unique<engine::Engine>(
         engine::EngineDevices{clock_, *graphics, images_, files_, directories_, fonts_.get()});
     game_ = std::make_unique<game::Game>(game::GameDevices{
-        *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_, credentials_,
-        push_, systemUi_, random_, game::AnalyticsServices{&firebase_, &facebook_, &flurry_},
-        std::move(options.settings), [this](std::string_view line) { console.emplace_back(line); }});
+        *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_,
+        options.credentials != nullptr ? *options.credentials : credentials_, push_, systemUi_, random_,
+        game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, std::move(options.settings),
+        [this](std::string_view line) { console.emplace_back(line); }});
+    if (network_ != nullptr && game_->settings().server) {
+      const auto& server = *game_->settings().server;
+      link_ = std::make_unique<game::ServerLink>(
+          *game_, *network_, options.credentials != nullptr ? *options.credentials : credentials_,
+          protocol::ClientOptions{.host = server.host, .port = server.port, .secure = server.secure});
+    }
     // Errors still reach the game's own recovery, and the test hears of them.
     engine_->setErrorListener([this](std::exception_ptr e) {
       try {
@@ -86,16 +106,33 @@ class TestGame {
     if (!expectErrors) {
       for (const auto& e : errors) ADD_FAILURE() << "unexpected error in the loop: " << e;
     }
+    link_.reset();
     game_.reset();
     engine_.reset();
     std::error_code ec;
     std::filesystem::remove_all(directories_.documents, ec);
   }
 
+  // Over a real network the game's clock keeps pace with the real one, since the sockets take real time: each
+  // frame polls the sockets until its real time has passed, so their events land between frames as in the
+  // game.
   void advance(double ms) {
     push_.poll();
-    engine_->advance(ms, clock_);
+    if (network_ == nullptr && !eachFrame_) {
+      engine_->advance(ms, clock_);
+      return;
+    }
+    for (double done = 0; done < ms; done += engine::Engine::kFrameMs) {
+      const double step = std::min(engine::Engine::kFrameMs, ms - done);
+      const double until = realClock_.monotonicMs() + step;
+      do {
+        if (eachFrame_) eachFrame_();
+        if (network_ != nullptr) network_->poll();
+      } while (realClock_.monotonicMs() < until);
+      engine_->advance(step, clock_);
+    }
   }
+  [[nodiscard]] game::ServerLink* link() const { return link_.get(); }
   [[nodiscard]] engine::Engine& engine() const { return *engine_; }
   [[nodiscard]] game::Game& game() const { return *game_; }
   [[nodiscard]] platform::ImageCodec& images() { return images_; }
@@ -111,6 +148,7 @@ class TestGame {
   };
 
   platform::ManualClock clock_;
+  platform::SystemClock realClock_;
   platform::Random random_;
   platform::Directories directories_;
   platform::DiskFileSystem files_;
@@ -129,6 +167,9 @@ class TestGame {
   platform::RecordingAnalytics flurry_{"flurry"};
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::Game> game_;
+  platform::Network* network_;
+  std::function<void()> eachFrame_;
+  std::unique_ptr<game::ServerLink> link_;
   std::vector<std::string> errors;
   std::vector<std::string> console;
   bool expectErrors = false;
