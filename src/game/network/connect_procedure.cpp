@@ -21,7 +21,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kHttpOk = 200;
-constexpr double kMsPerSecond = 1000;
 
 const json* member(const json& record, std::string_view key) {
   if (!record.is_object()) return nullptr;
@@ -44,12 +43,6 @@ std::optional<std::string> textOf(const json* value) {
   return value->get<std::string>();
 }
 
-// Seconds from now until `fromMs` + `intervalMs`, or 0 when that moment has passed or never began.
-double remainingSeconds(std::int64_t fromMs, double intervalMs, double nowMs) {
-  if (fromMs == 0) return 0;
-  const double end = static_cast<double>(fromMs) + intervalMs;
-  return end < nowMs ? 0 : (end - nowMs) / kMsPerSecond;
-}
 
 }  // namespace
 
@@ -219,29 +212,7 @@ void ConnectProcedure::onJoined(const EntryReply& reply) {
 }
 
 void ConnectProcedure::applyDetails(const EntryDetails& details) {
-  state_->setUserName(details.username);
-  state_->setLocalId(details.uid);
-  state_->setProfile(details.profile);
-  if (const auto& gift = details.giftHeart) {
-    state_->setGiftHeartsLeft(gift->heartCount);
-    const double now = network_->game().engine().clock().wallMs();
-    if (gift->rewardGivenMs)
-      state_->setRewardVideoSeconds(remainingSeconds(*gift->rewardGivenMs, kRewardIntervalMs, now));
-    if (gift->timeMs) {
-      state_->setHeartRefillSeconds(std::llround(remainingSeconds(*gift->timeMs, kHeartRefillMs, now)));
-    }
-  }
-  // Absent members leave what the store holds.
-  const auto& profile = *details.profile;
-  if (profile.hearts) state_->setHearts(profile.hearts);
-  if (details.framePrice) state_->setFramePrices(details.framePrice);
-  state_->setOwnedFrames(profile.frames);
-  if (profile.heartsReceived) state_->setHeartsReceived(profile.heartsReceived);
-  if (profile.heartsSent) state_->setHeartsSent(profile.heartsSent);
-  if (const auto& friends = details.friends) {
-    state_->setFriends(friends->friends);
-    state_->setPendingFriends(friends->pendingFriends);
-  }
+  state_->applyEntryDetails(details, network_->game().engine().clock().wallMs());
 }
 
 void ConnectProcedure::fetchBacklog() {

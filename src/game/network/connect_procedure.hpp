@@ -62,8 +62,6 @@ class ConnectProcedure {
   static constexpr double kProbeRetryMs = 1000;
   static constexpr double kMaintenanceDelayMs = 2000;
   static constexpr double kWatchdogMs = 5000;
-  static constexpr double kRewardIntervalMs = 1800000;
-  static constexpr double kHeartRefillMs = 300000;
 
   static constexpr std::string_view kMandatoryTitle = "Mandatory Update";
   static constexpr std::string_view kMandatoryText =
