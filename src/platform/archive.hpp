@@ -22,7 +22,7 @@ struct UnzipError {
 // refused, and so is an archive that unpacks past its limits. Returns the files written, in archive order
 // (relative to `folder`), or why nothing was written.
 std::variant<std::vector<std::filesystem::path>, UnzipError> unzip(const std::filesystem::path& archive,
-                                                                    const std::filesystem::path& folder,
-                                                                    const UnzipLimits& limits = {});
+                                                                   const std::filesystem::path& folder,
+                                                                   const UnzipLimits& limits = {});
 
 }  // namespace varnolo::platform

@@ -29,11 +29,12 @@ struct WebSocketListener {
 class WebSocket {
  public:
   virtual ~WebSocket() = default;
-  // Starts a connection to ws(s)://host:port/path. A connection under way or open is discarded first, and none
-  // of its callbacks run after this call.
+  // Starts a connection to ws(s)://host:port/path. A connection under way or open is discarded first, and
+  // none of its callbacks run after this call.
   virtual void connect(const std::string& host, std::uint16_t port, bool secure, const std::string& path,
                        WebSocketListener listener) = 0;
-  // Sends the bytes as one text frame, exactly as given (NULs and invalid UTF-8 included); false when not open.
+  // Sends the bytes as one text frame, exactly as given (NULs and invalid UTF-8 included); false when not
+  // open.
   virtual bool sendText(std::string_view bytes) = 0;
   // Closes; no callback runs afterwards.
   virtual void close() = 0;
@@ -77,8 +78,8 @@ class Network {
   virtual ~Network() = default;
   [[nodiscard]] virtual std::unique_ptr<WebSocket> makeWebSocket() = 0;
   virtual HttpClient& http() = 0;
-  // Whether a TCP connection to host:port opens within `timeoutMs`; the answer comes from `poll`, never inside
-  // this call. Cancelled with `cancelProbe`.
+  // Whether a TCP connection to host:port opens within `timeoutMs`; the answer comes from `poll`, never
+  // inside this call. Cancelled with `cancelProbe`.
   virtual TransferId probe(const std::string& host, std::uint16_t port, long timeoutMs,
                            std::function<void(bool reachable)> done) = 0;
   virtual void cancelProbe(TransferId id) = 0;

@@ -65,7 +65,8 @@ class ClientAgainstServer : public varnolo::testing::EngineFixture,
                                 .useGate = GetParam().useGate,
                                 .autoConnect = false});
     client_->on(std::string(protocol::kOnConnect), [this](const protocol::ClientEvent&) { ++connects_; });
-    client_->on(std::string(protocol::kOnDisconnect), [this](const protocol::ClientEvent&) { ++disconnects_; });
+    client_->on(std::string(protocol::kOnDisconnect),
+                [this](const protocol::ClientEvent&) { ++disconnects_; });
   }
 
   // Turns the client's network, the server and the engine until `done` holds or the budget runs out. The

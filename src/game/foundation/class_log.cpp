@@ -21,8 +21,7 @@ void ClassLog::alert(int channel, const LogValues& values) const {
 }
 
 std::optional<std::string> ClassLog::inspect(int channel, const nlohmann::json& value,
-                                             const InspectOptions& options,
-                                             CallSite where) const {
+                                             const InspectOptions& options, CallSite where) const {
   return logger_->inspect(channel, value, options, "From " + className_, where);
 }
 

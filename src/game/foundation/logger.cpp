@@ -65,13 +65,11 @@ std::optional<std::string> LoggerChannels::inspect(int channel, const nlohmann::
   return logger_->inspect(channel, value, options, title, where);
 }
 
-void LoggerChannels::trace(int channel, const std::optional<std::string>& title,
-                           CallSite where) const {
+void LoggerChannels::trace(int channel, const std::optional<std::string>& title, CallSite where) const {
   if (trace_) logger_->trace(channel, title, where);
 }
 
-void LoggerChannels::error(int channel, const std::optional<std::string>& message,
-                           CallSite where) const {
+void LoggerChannels::error(int channel, const std::optional<std::string>& message, CallSite where) const {
   if (error_) logger_->error(channel, message, where);
 }
 
@@ -135,8 +133,7 @@ void Logger::alert(int channel, const LogValues& values) {
 
 std::optional<std::string> Logger::inspect(int channel, const nlohmann::json& value,
                                            const InspectOptions& options,
-                                           const std::optional<std::string>& title,
-                                           CallSite where) {
+                                           const std::optional<std::string>& title, CallSite where) {
   if (!passes(channel)) return std::nullopt;
   std::string rendered = value.dump(options.indent, ' ', false, nlohmann::json::error_handler_t::replace);
   print("");

@@ -43,7 +43,6 @@ std::optional<std::string> textOf(const json* value) {
   return value->get<std::string>();
 }
 
-
 }  // namespace
 
 std::optional<StatusFile> StatusFile::read(std::string_view body) {
