@@ -12,6 +12,12 @@ if(VARNOLO_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(varnolo_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz targets link our libraries, so those carry the fuzzer's coverage hooks and the sanitizers too.
+if(VARNOLO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(varnolo_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(varnolo_flags INTERFACE -fsanitize=address,undefined)
+endif()
 
 # Third-party headers are system headers to us: their warnings are not ours to fix.
 function(varnolo_target name)

@@ -159,6 +159,9 @@ SettingsResult parseSettings(std::string_view text) {
     document = json::parse(text);
   } catch (const json::parse_error& error) {
     return SettingsError{fmt::format("settings: not valid JSON at line {}", lineOf(text, error.byte))};
+  } catch (const json::out_of_range&) {
+    // A number too large for a double is refused by the parser without a position.
+    return SettingsError{"settings: not valid JSON: a number is out of range"};
   }
   if (!document.is_object()) return SettingsError{"settings: the file must hold one JSON object"};
   try {

@@ -95,6 +95,8 @@ TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
        "settings: not valid JSON at line 3"},
       {"{ \"platform\": \"ios\" ", "settings: not valid JSON at line 1"},
       {"", "settings: not valid JSON at line 1"},
+      // A number past what a double holds is a fault of the file, not of the reader.
+      {"{ \"fileStore\": { \"probePort\": 1e999 } }", "settings: not valid JSON: a number is out of range"},
   };
   for (const auto& c : cases) {
     const auto result = parseSettings(c.text);

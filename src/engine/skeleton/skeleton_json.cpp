@@ -87,7 +87,7 @@ class Reader {
     json root;
     try {
       root = json::parse(source);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
       fail(std::string("not JSON: ") + e.what());
     }
     if (!root.is_object()) fail("the root is not an object");
