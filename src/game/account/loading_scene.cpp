@@ -249,13 +249,9 @@ void LoadingScene::fetchBacklog() {
   PlayerState& state = *game_->playerState();
   // Guests have no private messages.
   if (!state.userName() || !state.localId()) return;
-  game_->loadingNetwork()->request(routes::kGetChat, json{{"uid", *state.localId()}},
-                                   scope_->guard([&state](const json& reply) {
-                                     for (const auto& m : readChatBacklog(reply)) {
-                                       state.addUnread(m.sender);
-                                       state.appendChat(ChatMessage::received(m.sender, m.message));
-                                     }
-                                   }));
+  game_->loadingNetwork()->request(
+      routes::kGetChat, json{{"uid", *state.localId()}},
+      scope_->guard([&state](const json& reply) { state.applyChatBacklog(reply); }));
 }
 
 void LoadingScene::challengeStep(const EntryDetails& details) {

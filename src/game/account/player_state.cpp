@@ -209,6 +209,13 @@ void PlayerState::applyEntryDetails(const EntryDetails& details, double nowMs) {
   }
 }
 
+void PlayerState::applyChatBacklog(const json& reply) {
+  for (const auto& m : readChatBacklog(reply)) {
+    addUnread(m.sender);
+    appendChat(ChatMessage::received(m.sender, m.message));
+  }
+}
+
 std::optional<ProgressRecord> PlayerState::savedProgress() const {
   const auto stored = preferences_->value(preference_keys::kProgress);
   return stored ? ProgressRecord::read(*stored) : std::nullopt;

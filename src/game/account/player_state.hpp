@@ -162,6 +162,9 @@ class PlayerState {
   // `nowMs`), hearts, frame prices and owned frames, hearts received and sent, friends and requests. Members
   // that are absent leave what the store holds.
   void applyEntryDetails(const EntryDetails& details, double nowMs);
+  // The private messages that waited for the player: each raises its sender's unread count and joins the
+  // sender's history.
+  void applyChatBacklog(const nlohmann::json& reply);
 
   // The weekly challenge's saved progress record; saved only as a whole record.
   [[nodiscard]] std::optional<ProgressRecord> savedProgress() const;

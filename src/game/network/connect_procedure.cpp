@@ -218,12 +218,7 @@ void ConnectProcedure::fetchBacklog() {
   // Guests have no private messages.
   if (!state_->userName() || !state_->localId()) return;
   network_->request(routes::kGetChat, json{{"uid", *state_->localId()}},
-                    run_->guard([this](const json& reply) {
-                      for (const auto& m : readChatBacklog(reply)) {
-                        state_->addUnread(m.sender);
-                        state_->appendChat(ChatMessage::received(m.sender, m.message));
-                      }
-                    }));
+                    run_->guard([this](const json& reply) { state_->applyChatBacklog(reply); }));
 }
 
 void ConnectProcedure::challengeStep(const EntryDetails& details) {
