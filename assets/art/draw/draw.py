@@ -10,9 +10,12 @@ import sys
 sys.dont_write_bytecode = True  # keep the art folder free of caches
 
 import doodles as dd  # noqa: E402
-from sketch import (ACCENTS, ART, BOLD, INK, INK_CARD, INK_FINE, PAPER_LOOK, SEMI, Svg,  # noqa: E402
-                    accent_look, button, c, card, card_onto, fit_size, friends_icon, group, hatch, hatch_patch,
-                    heart, lettering, palette, path, reconnect_icon, round_button, star, tokens_in, x_glyph)
+import icons as ic  # noqa: E402
+import keys as kb  # noqa: E402
+from sketch import (ACCENTS, ART, BOLD, BUTTON_DEPTH, INK, INK_CARD, INK_FINE, PAPER_LOOK, SEMI,  # noqa: E402
+                    WOBBLE, Svg, accent_look, button, button_face, c, card, card_onto, fit_size, friends_icon,
+                    group, hatch, hatch_patch, headline, heart, lettering, n, palette, path, reconnect_icon,
+                    round_button, star, tokens_in, x_glyph)
 
 written = []
 COLOURS = palette()
@@ -263,9 +266,52 @@ def mainmenu():
     mark, _ = dd.logo(svg, 380, 196, size)
     svg.add(mark)
     save("atlases/mainmenu/Varnolo1.svg", svg)
+    for state in ("up", "down"):
+        save(f"atlases/mainmenu/Play{state}.svg",
+             button("mainmenu/Play", 460, 140, accent_look("green"), "PLAY", icon=ic.play_triangle,
+                    pressed=state == "down", max_cap=50))
+        save(f"atlases/mainmenu/Shop{state}.svg",
+             button("mainmenu/Shop", 280, 130, accent_look("purple"), "SHOP", icon=ic.shopping_bag,
+                    pressed=state == "down"))
+    save("atlases/mainmenu/Playglow.svg",
+         shine_glow("mainmenu/Playglow", 600, 240, 460, 140,
+                    [(0.05, 0.25, 16), (0.95, 0.2, 13), (0.93, 0.85, 15), (0.07, 0.8, 11)]))
+    save("files/masks/Playmask.jpg.svg", mask_for("mainmenu/Play", 460, 140))
     for frame, shared in (("hearts", "heart"), ("hourlyheart", "hourlyheart"), ("giftbox", "giftbox"),
-                          ("buttonshine", "buttonshine"), ("crown", "crown")):
+                          ("buttonshine", "buttonshine"), ("crown", "crown")) + FRAME_USES:
         use("mainmenu", frame, f"shared/{shared}.svg")
+    save("files/mainmenu/background.jpg.svg", menu_background())
+
+
+def menu_background():
+    """The page the menu and the leaderboard lie on: ruled sketchbook paper filling the screen, plain all over so
+    the pages, rows and buttons read on it, darker towards its edges."""
+    W, H = 1920, 1080
+    svg = Svg(W, H, "mainmenu/background")
+    pen = svg.pen
+    vid = svg.uid("vignette")
+    svg.defs.append(f'<radialGradient id="{vid}" cx="960" cy="540" r="1150" gradientUnits="userSpaceOnUse">'
+                    f'<stop offset="0.6" stop-color="{c("papershadow")}" stop-opacity="0"/>'
+                    f'<stop offset="1" stop-color="{c("papershadow")}" stop-opacity="0.7"/></radialGradient>')
+    svg.add(f'<rect width="{W}" height="{H}" fill="{c("paper")}"/>')
+    grain = []
+    for _ in range(70):
+        x, y = pen.rng.uniform(-100, W), pen.rng.uniform(0, H)
+        length = pen.rng.uniform(120, 420)
+        grain.append(pen.line(x, y, x + length, y + pen.jitter(12)))
+    svg.add(path(" ".join(grain), stroke=c("paperdark"), width=3, opacity=0.7))
+    # Faint ruled lines and the notebook's margin, far in the background.
+    rules = " ".join(pen.line(0, y, W, y + pen.jitter(2), bow=0.5) for y in range(150, H, 90))
+    svg.add(path(rules, stroke=c("paperdark"), width=3, opacity=0.8),
+            group([path(pen.line(70, 0, 72, H), stroke=c("pink"), width=4)], opacity=0.45))
+    svg.add(f'<rect width="{W}" height="{H}" fill="url(#{vid})"/>')
+    # A coffee ring and a few twinkles, faint and at the edges, where no row or button stands.
+    faint = [path(pen.circle(1830, 1010, 90, amp=4, step=20), stroke=c("papershadow"), width=10, opacity=0.3),
+             path(pen.circle(1836, 1006, 82, amp=3, step=20), stroke=c("papershadow"), width=3, opacity=0.3),
+             dd.sparkle(svg, 24, 620, 12, "gold"), dd.sparkle(svg, 1896, 520, 12, "pink"),
+             dd.sparkle(svg, 1890, 160, 10, "blue"), dd.sparkle(svg, 30, 180, 10, "teal")]
+    svg.add(group(faint, opacity=0.5))
+    return svg
 
 
 # ----------------------------------------------------------------------------------------------------------------
@@ -296,6 +342,11 @@ def masks():
     svg.add(f'<rect width="256" height="256" fill="{c("black")}"/>',
             f'<circle cx="128" cy="128" r="124" fill="{c("white")}"/>')
     save("files/masks/circle.svg", svg)
+    # The mask of a round picture: shown at 0.9 of its size, it covers a 100 x 100 picture's circle.
+    svg = Svg(112, 112, "files/masks/profilemask")
+    svg.add(f'<rect width="112" height="112" fill="{c("black")}"/>',
+            f'<circle cx="56" cy="56" r="55" fill="{c("white")}"/>')
+    save("files/masks/profilemask.jpg.svg", svg)
 
 
 # ----------------------------------------------------------------------------------------------------------------
@@ -357,57 +408,421 @@ def heartbar():
     use("heartbar", "giftbox", "shared/giftbox.svg")
 
 
-def ingame():
-    svg = Svg(180, 180, "ingame/timerbase")
+# The round timer's base is shown stretched to 50 more than its height; it is drawn squashed by as much, so the
+# game's stretch makes its face round. Its centre stands at y 30, so the knob sits above a 16:9 screen's top.
+TIMER_SIZE = 180
+TIMER_STRETCH = (TIMER_SIZE + 50) / TIMER_SIZE
+
+
+def timerbase():
+    W, H = TIMER_SIZE, TIMER_SIZE + 50  # drawn in the proportions the game shows
+    svg = Svg(TIMER_SIZE, TIMER_SIZE, "ingame/timerbase")
     pen = svg.pen
-    cx, cy, r = 90, 100, 70
-    knob = pen.rrect(76, 8, 28, 20, 5, amp=0.6)
-    stem = pen.rrect(82, 22, 16, 14, 2, amp=0.4)
-    side = pen.polygon([(140, 38), (154, 50), (146, 58), (132, 46)], amp=0.4, step=8, round_corners=3)
+    # The face's middle is where the game letters the seconds (8 right of the frame's middle), and its top
+    # meets the top of a 16:9 screen.
+    cx, cy, r = W / 2 + 8, 134, 52
+    knob = pen.rrect(cx - 15, 36, 30, 22, 6, amp=0.6)
+    stem = pen.rrect(cx - 8, 54, 16, 32, 3, amp=0.4)
+    a = math.radians(-45)
+    bx, by = cx + (r + 8) * math.cos(a), cy + (r + 8) * math.sin(a)
+    side = pen.polygon([(bx - 12, by - 4), (bx - 3, by - 13), (bx + 12, by + 2), (bx + 3, by + 11)], amp=0.4, step=8,
+                       round_corners=3)
     face = pen.circle(cx, cy, r)
+    dial = pen.circle(cx, cy, r - 8, amp=0.8)
     ticks = []
     for i in range(12):
-        a = 2 * math.pi * i / 12
-        r0 = r * (0.78 if i % 3 == 0 else 0.85)
-        ticks.append(pen.line(cx + r0 * math.sin(a), cy - r0 * math.cos(a),
-                              cx + r * 0.93 * math.sin(a), cy - r * 0.93 * math.cos(a), bow=0))
-    svg.add(path(side, fill=c("red"), stroke=c("ink"), width=4),
-            path(stem, fill=c("papershadow"), stroke=c("ink"), width=4),
-            path(knob, fill=c("red"), stroke=c("ink"), width=4),
-            group([path(face, fill=c("papershadow"))], transform="translate(3 5)"),
-            path(face, fill=c("paperlight")),
-            group([path(face, stroke=c("red"), width=24)], clip=svg.clip(face)),
-            hatch_patch(svg, face, cx + r * 0.6, cy + r * 0.6, r * 0.5, r * 0.4, c("papershadow"), spacing=7,
-                        opacity=0.8),
-            path(" ".join(ticks), stroke=c("ink"), width=4),
-            path(face, stroke=c("ink"), width=INK),
-            path(pen.circle(cx, cy, r - 12, amp=0.8), stroke=c("ink"), width=2.5))
+        t = 2 * math.pi * i / 12
+        r0 = r * (0.68 if i % 3 == 0 else 0.74)
+        ticks.append(pen.line(cx + r0 * math.sin(t), cy - r0 * math.cos(t), cx + r * 0.79 * math.sin(t),
+                              cy - r * 0.79 * math.cos(t), bow=0))
+    parts = [path(side, fill=c("red"), stroke=c("ink"), width=4),
+             path(stem, fill=c("papershadow"), stroke=c("ink"), width=4),
+             path(knob, fill=c("red"), stroke=c("ink"), width=4),
+             path(pen.line(cx - 9, 44, cx + 9, 44, bow=0), stroke=c("paperlight"), width=3, opacity=0.7),
+             group([path(face, fill=c("papershadow"))], transform="translate(4 6)"),
+             path(face, fill=c("red")),
+             hatch_patch(svg, face, cx + r * 0.6, cy + r * 0.6, r * 0.5, r * 0.4, c("reddark"), spacing=7,
+                         opacity=0.8),
+             path(face, stroke=c("ink"), width=INK),
+             # The dial is dark, so the seconds the game letters on it in white stand out.
+             path(dial, fill=c("ink")),
+             path(dial, fill=c("inksoft"), opacity=0.25),
+             path(" ".join(ticks), stroke=c("paperlight"), width=3, opacity=0.6),
+             path(dial, stroke=c("ink"), width=3),
+             path(pen.polyline([(cx - r * 0.86, cy - r * 0.2), (cx - r * 0.72, cy - r * 0.56),
+                                (cx - r * 0.42, cy - r * 0.8)], amp=0.3), stroke=c("paperlight"), width=4, opacity=0.8)]
+    svg.add(group(parts, transform=f"scale(1 {n(1 / TIMER_STRETCH)})"))
     save("atlases/ingame/timerbase.svg", svg)
+
+
+HINT_W, HINT_H = 130, 120
+GUESS_TAB_W, GUESS_TAB_H = 756, 100
+GUESS_BTN_W, GUESS_BTN_H = 176, 92
+
+
+def hint_icon(svg, x, y, size, pressed):
+    # The bulb stands in the upper left; the game letters the price in the lower right.
+    return ic.bulb(svg, 14, 12, 58)
+
+
+def glow_around(svg, d, colour="gold", scale=1.0):
+    """A warm halo hugging an outline: wide soft strokes under a bright rim."""
+    return group([path(d, stroke=c(colour), width=46 * scale, opacity=0.25),
+                  path(d, stroke=c(colour), width=30 * scale, opacity=0.4),
+                  path(d, stroke=c(colour), width=16 * scale, opacity=0.6),
+                  path(d, stroke=c("paperlight"), width=7 * scale, opacity=0.85)])
+
+
+def shine_glow(name, w, h, button_w, button_h, sparkles, radius=None, colour="gold", scale=None):
+    """The glow behind a shining button, centred on it: the button's outline wrapped in light."""
+    svg = Svg(w, h, name)
+    ox, oy = (w - button_w) / 2, (h - button_h) / 2
+    pen = svg.pen
+    m = INK / 2 + WOBBLE * 1.5 + 1
+    fw, fh = button_w - 2 * m, button_h - 2 * m
+    r = radius if radius is not None else (fh - BUTTON_DEPTH) * 0.38
+    outline = pen.rrect(ox + m, oy + m, fw, fh, r, amp=2.5)
+    if scale is None:
+        scale = min(1.6, max(0.8, min(w - button_w, h - button_h) / 60))
+    svg.add(glow_around(svg, outline, colour, scale=scale))
+    for fx, fy, fr in sparkles:
+        svg.add(dd.sparkle(svg, fx * w, fy * h, fr))
+    return svg
+
+
+def mask_for(name, w, h, radius=None):
+    """A mask the button's size: white over its released face, black elsewhere."""
+    svg = Svg(w, h, name + "mask")
+    svg.add(f'<rect width="{w}" height="{h}" fill="{c("black")}"/>',
+            path(button_face(name, w, h, radius), fill=c("white"), stroke=c("white"), width=INK))
+    return svg
+
+
+def heartscount():
+    """The player's hearts in the hint bar: a dark plaque like the hint panels beside it, a heart at its left
+    end and room for the count."""
+    W, H = 170, 70
+    svg = Svg(W, H, "ingame/heartscount")
+    pen = svg.pen
+    plaque = pen.rrect(22, 9, W - 26, H - 18, 24, amp=1.0)
+    svg.add(path(plaque, fill=c("ink"), opacity=0.55),
+            path(plaque, stroke=c("ink"), width=3, opacity=0.8),
+            path(pen.rrect(30, 13, W - 44, 10, 5, amp=0.5), fill=c("paperlight"), opacity=0.12),
+            heart(svg, 35, 36, 62))
+    return svg
+
+
+def guess_tab(selected):
+    """The guess box: a small chalkboard in a paper frame, so the typed guess (white) and the cursor (yellow)
+    read on it. Unselected, it sinks back: a duller frame and a dimmer board."""
+    svg = Svg(GUESS_TAB_W, GUESS_TAB_H, "ingame/guesstab")
+    pen = svg.pen
+    m = INK / 2 + 3
+    frame = pen.rrect(m, m, GUESS_TAB_W - 2 * m - 4, GUESS_TAB_H - 2 * m - 4, 30, amp=1.4, step=26)
+    board = pen.rrect(m + 11, m + 10, GUESS_TAB_W - 2 * m - 26, GUESS_TAB_H - 2 * m - 24, 21, amp=1.0, step=26)
+    rim = c("gold") if selected else c("papershadow")
+    svg.add(group([path(frame, fill=c("ink"))], transform="translate(4 4)", opacity=0.35),
+            path(frame, fill=rim),
+            hatch(svg, frame, m, GUESS_TAB_H * 0.6, GUESS_TAB_W, GUESS_TAB_H, c("golddark" if selected else "inksoft"),
+                  spacing=11, opacity=0.5),
+            path(board, fill=c("ink")),
+            path(board, fill=c("inksoft"), opacity=0.18 if selected else 0.32),
+            # chalk dust: a few faint smudges on the board
+            path(" ".join(pen.line(x, GUESS_TAB_H * 0.3 + pen.jitter(8), x + pen.rng.uniform(30, 80),
+                                   GUESS_TAB_H * 0.3 + pen.jitter(8)) for x in (60, 260, 470)),
+                 stroke=c("paperlight"), width=3, opacity=0.07),
+            path(board, stroke=c("ink"), width=3),
+            path(frame, stroke=c("ink"), width=INK),
+            path(pen.rrect(m, m, GUESS_TAB_W - 2 * m - 4, GUESS_TAB_H - 2 * m - 4, 30, amp=1.4, step=26),
+                 stroke=c("ink"), width=INK_FINE, opacity=0.3))
+    if selected:
+        svg.add(path(pen.polyline([(m + 26, m + 6), (m + 60, m + 4), (m + 120, m + 5)], amp=0.4),
+                     stroke=c("paperlight"), width=4, opacity=0.8))
+    return svg
+
+
+def chat_tab(name, show):
+    """A paper tab at the screen's left edge that shows or hides the round's chat: a bubble, the word and an
+    arrow that says which way the chat goes."""
+    W, H = 200, 70
+    svg = Svg(W, H, "ingame/chattab")
+    pen = svg.pen
+    tab = pen.rrect(6, 6, W - 18, H - 19, 22, amp=1.2, step=18)
+    svg.add(group([path(tab, fill=c("papershadow"))], transform="translate(5 6)", opacity=0.85),
+            path(tab, fill=c("paperlight")),
+            hatch(svg, tab, 0, H * 0.55, W, H, c("papershadow"), spacing=10, opacity=0.5),
+            path(tab, stroke=c("ink"), width=INK),
+            path(pen.rrect(6, 6, W - 18, H - 19, 22, amp=1.2, step=18), stroke=c("ink"), width=INK_FINE, opacity=0.3),
+            ic.bubble(svg, 14, 8, 44),
+            lettering(100, 43, "CHAT", 30, c("ink")),
+            ic.chevron(svg, 160, 31, 20, up=not show))
+    return svg
+
+
+def wordnotguessed():
+    """Shown over the darkened round when time ran out: the headline above, and a red ribbon on which the game
+    letters the answer in white."""
+    W, H = 1100, 350
+    svg = Svg(W, H, "ingame/wordnotguessed")
+    ribbon_h = 190
+    svg.add(group([dd.ribbon(svg, W, ribbon_h, "red")], transform=f"translate(0 {H - ribbon_h})"))
+    size = fit_size(BOLD, "THE WORD WAS", 700, 54)
+    svg.add(headline(W / 2 + 40, 112, "THE WORD WAS", size, halo=True, rotate=-1.5))
+    width = BOLD.width("THE WORD WAS", size)
+    svg.add(ic.sad_face(svg, W / 2 + 40 - width / 2 - 76, 84, 92))
+    for x, y, r in ((W / 2 + 40 + width / 2 + 50, 60, 16), (W / 2 + 40 + width / 2 + 80, 110, 10)):
+        svg.add(dd.sparkle(svg, x, y, r, "paperlight"))
+    return svg
+
+
+def wordguessedtxt():
+    W, H = 760, 130
+    svg = Svg(W, H, "ingame/wordguessedtxt")
+    svg.add(dd.ribbon(svg, W, H, "green"))
+    text = "WORD GUESSED!"
+    band_h = H * 0.66
+    size = fit_size(BOLD, text, 480, band_h * 0.36)
+    width = BOLD.width(text, size)
+    cy = 8 + band_h / 2
+    svg.add(ic.check_mark(svg, W / 2 - width / 2 - 10, cy, 44, "gold"),
+            lettering(W / 2 + 30, cy + BOLD.cap(size) / 2, text, size, c("paperlight"), c("ink"), size * 0.16))
+    return svg
+
+
+def ingame():
+    timerbase()
+    for state in ("up", "down"):
+        frame = "hintup" if state == "up" else "hintdow"
+        save(f"atlases/ingame/{frame}.svg",
+             button("ingame/hint", HINT_W, HINT_H, PAPER_LOOK, icon=hint_icon, pressed=state == "down"))
+    save("atlases/ingame/hintglow.svg",
+         shine_glow("ingame/hintglow", 190, 180, HINT_W, HINT_H, [(0.1, 0.14, 10), (0.9, 0.2, 8), (0.86, 0.88, 9)]))
+    save("files/masks/hintmask.jpg.svg", mask_for("ingame/hint", HINT_W, HINT_H))
+    save("atlases/ingame/heartscount.svg", heartscount())
+    save("atlases/ingame/guesstab.svg", guess_tab(True))
+    save("atlases/ingame/guesstabunselected.svg", guess_tab(False))
+    pair("ingame", "guess", GUESS_BTN_W, GUESS_BTN_H, accent_look("green"), "GUESS")
+    save("atlases/ingame/showchat.svg", chat_tab("showchat", True))
+    save("atlases/ingame/hidechat.svg", chat_tab("hidechat", False))
+    save("atlases/ingame/wordnotguessed.svg", wordnotguessed())
+    save("atlases/ingame/wordguessedtxt.svg", wordguessedtxt())
     for frame, shared_pic in (("hourlyheart", "hourlyheart"), ("giftbox", "giftbox"),
                               ("buttonshine", "buttonshine"), ("crown", "crown")):
         use("ingame", frame, f"shared/{shared_pic}.svg")
+    save("files/ingame/drawingspace.jpg.svg", drawingspace())
+
+
+def drawingspace():
+    """The sheet the round's drawing is replayed on: plain paper, so every stroke reads, with only a faint grain
+    and a slightly darker edge."""
+    W, H = 1890, 1080
+    svg = Svg(W, H, "ingame/drawingspace")
+    pen = svg.pen
+    vid = svg.uid("edge")
+    svg.defs.append(f'<radialGradient id="{vid}" cx="{W / 2}" cy="{H / 2}" r="{W * 0.62}" '
+                    f'gradientUnits="userSpaceOnUse">'
+                    f'<stop offset="0.7" stop-color="{c("paperdark")}" stop-opacity="0"/>'
+                    f'<stop offset="1" stop-color="{c("paperdark")}" stop-opacity="0.6"/></radialGradient>')
+    svg.add(f'<rect width="{W}" height="{H}" fill="{c("paperlight")}"/>')
+    grain = []
+    for _ in range(60):
+        x, y = pen.rng.uniform(-100, W), pen.rng.uniform(0, H)
+        length = pen.rng.uniform(120, 380)
+        grain.append(pen.line(x, y, x + length, y + pen.jitter(10)))
+    svg.add(path(" ".join(grain), stroke=c("paper"), width=3, opacity=0.9))
+    svg.add(f'<rect width="{W}" height="{H}" fill="url(#{vid})"/>')
+    return svg
+
+
+def on_disc(icon, k=1.24):
+    """A square icon recipe as the glyph of a round button."""
+    return lambda svg, cx, cy, r: icon(svg, cx - r * k / 2, cy - r * k / 2, r * k, False)
+
+
+def heading(name, w, h, text, cap=44, deco=None):
+    """A panel heading: headline lettering on the page, with a doodle beside it when deco is given."""
+    svg = Svg(w, h, name)
+    size = fit_size(BOLD, text, w - (110 if deco else 30), cap)
+    width = BOLD.width(text, size)
+    x = w / 2 + (30 if deco else 0)
+    base = h / 2 + BOLD.cap(size) / 2 - 2
+    svg.add(headline(x, base, text, size, rotate=-1))
+    if deco:
+        svg.add(deco(svg, x - width / 2 - 44, h / 2))
+    return svg
+
+
+def player_bar(name, w, h, mine):
+    """One row of a ranking: a strip of paper lying on the page, the rank's end a shade darker. The player's own
+    row is washed gold, so it is found at a glance."""
+    svg = Svg(w, h, name)
+    pen = svg.pen
+    m = INK_CARD / 2 + 3
+    bw, bh = w - 2 * m - 6, h - 2 * m - 7
+    body = pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26)
+    end = pen.rrect(m, m, h * 0.72, bh, bh * 0.3, amp=1.0, step=20)
+    svg.add(group([path(body, fill=c("papershadow"))], transform="translate(6 7)", opacity=0.85),
+            path(body, fill=c("paperlight")))
+    if mine:
+        svg.add(path(body, fill=c("gold"), opacity=0.45))
+    clip = svg.clip(body)
+    svg.add(group([path(end, fill=c("golddark" if mine else "paperdark"), opacity=0.35 if mine else 0.8)], clip=clip),
+            group([path(body, stroke=c("golddark" if mine else "paperdark"), width=16, opacity=0.6)], clip=clip),
+            hatch_patch(svg, body, m + bw, m + bh, bw * 0.16, bh * 0.7, c("golddark" if mine else "papershadow"),
+                        spacing=10, opacity=0.55),
+            path(body, stroke=c("ink"), width=INK),
+            path(pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26), stroke=c("ink"), width=INK_FINE, opacity=0.3))
+    if mine:
+        for x, y, r in ((w - 40, 20, 9), (w - 64, h - 26, 6)):
+            svg.add(dd.sparkle(svg, x, y, r))
+    return svg
+
+
+def pending_tag():
+    """Shown in place of a request or invite once it is sent: an hourglass on a paper tag."""
+    W, H = 120, 96
+    svg = Svg(W, H, "leaderboard/pending")
+    pen = svg.pen
+    tag = pen.rrect(6, 6, W - 16, H - 16, 22, amp=1.0, step=14)
+    svg.add(group([path(tag, fill=c("papershadow"))], transform="translate(4 5)", opacity=0.85),
+            path(tag, fill=c("paper")),
+            path(tag, stroke=c("ink"), width=INK, opacity=0.9, extra='stroke-dasharray="12 7"'),
+            ic.hourglass(svg, 36, 10, 46))
+    size = fit_size(BOLD, "PENDING", W - 30, 13)
+    svg.add(lettering(W / 2 - 2, 74, "PENDING", size, c("inksoft")))
+    return svg
 
 
 def leaderboard():
+    lb = "atlases/leaderboard"
+    save(f"{lb}/leaderboard.svg", heading("leaderboard/leaderboard", 690, 100, "LEADERBOARD", cap=52,
+                                          deco=lambda svg, x, y: dd.crown(svg, x - 6, y - 4, 70)))
+    save(f"{lb}/toprank.svg", heading("leaderboard/toprank", 330, 84, "TOP RANK", cap=40,
+                                      deco=lambda svg, x, y: star(svg, x + 6, y - 2, 24, rotate=-8)))
+    save(f"{lb}/friendsrank.svg", heading("leaderboard/friendsrank", 470, 84, "FRIENDS RANK", cap=40,
+                                          deco=lambda svg, x, y: friends_icon(svg, x - 26, y - 30, 56, False)))
+    save(f"{lb}/loginperkstxt.svg", heading("leaderboard/loginperkstxt", 500, 84, "LOG IN PERKS", cap=40,
+                                            deco=lambda svg, x, y: dd.sparkle(svg, x, y, 22)))
+
+    # The divider between the two rankings, drawn at the page's height on a 16:9 screen.
+    svg = Svg(24, 930, "leaderboard/separation")
+    pen = svg.pen
+    svg.add(path(pen.polyline([(12, 14 + i * 100 + pen.jitter(2)) for i in range(10)], amp=1.2),
+                 stroke=c("ink"), width=INK, opacity=0.85),
+            path(pen.polyline([(16, 20 + i * 100) for i in range(10)], amp=1.5), stroke=c("ink"), width=INK_FINE,
+                 opacity=0.3),
+            path(pen.circle(12, 10, 5, amp=0.3, step=4) + " " + pen.circle(12, 918, 5, amp=0.3, step=4),
+                 fill=c("ink")))
+    save(f"{lb}/separation.svg", svg)
+
+    svg = Svg(88, 80, "leaderboard/friendrequests")
+    svg.add(ic.person(svg, 40, 8, 66), ic.plus_badge(svg, 68, 24, 16, "green"))
+    save(f"{lb}/friendrequests.svg", svg)
+
+    # The bottom bar is low on the page, so this button is slim; its word and icon are as large as it allows.
+    pair("leaderboard", "returnmenu", 300, 74, accent_look("blue"), "MENU", icon=ic.house_icon, max_cap=24)
+    save(f"{lb}/loginsignup.svg",
+         button("leaderboard/loginsignup", 540, 120, accent_look("green"), "LOG IN / SIGN UP", icon=friends_icon))
+    save(f"{lb}/loginsignydown.svg",
+         button("leaderboard/loginsignup", 540, 120, accent_look("green"), "LOG IN / SIGN UP", icon=friends_icon,
+                pressed=True))
+    save(f"{lb}/loginsignupglowbig.svg",
+         # Kept low: the return button stands just below it at the page's bottom.
+         shine_glow("leaderboard/loginsignupglowbig", 680, 150, 540, 120,
+                    [(0.04, 0.5, 14), (0.965, 0.36, 12), (0.93, 0.8, 8)], scale=0.7))
+    save("files/masks/loginsignupmask.jpg.svg", mask_for("leaderboard/loginsignup", 540, 120))
+
+    # The scroll arrow beside the global list: a gold arrowhead on a paper disc.
+    svg = Svg(64, 56, "leaderboard/arrowup")
+    pen = svg.pen
+    disc = pen.circle(32, 27, 23, amp=0.8)
+    head = pen.polygon([(32, 13), (45, 33), (19, 33)], amp=0.4, step=6, round_corners=3)
+    svg.add(group([path(disc, fill=c("papershadow"))], transform="translate(2 3)"),
+            path(disc, fill=c("paperlight"), stroke=c("ink"), width=INK - 1),
+            path(head, fill=c("gold"), stroke=c("ink"), width=4))
+    save(f"{lb}/arrowup.svg", svg)
+
+    svg = Svg(120, 36, "leaderboard/scrolldots")
+    for i in range(3):
+        svg.add(path(svg.pen.circle(30 + 30 * i, 18, 7, amp=0.5, step=4), fill=c("ink")))
+    save(f"{lb}/scrolldots.svg", svg)
+
+    save(f"{lb}/playerbar.svg", player_bar("leaderboard/playerbar", 900, 130, False))
+    save(f"{lb}/myplayerbar.svg", player_bar("leaderboard/myplayerbar", 900, 130, True))
+    save(f"{lb}/playerbarsmall.svg", player_bar("leaderboard/playerbarsmall", 760, 96, False))
+    save(f"{lb}/myplayerbarsmall.svg", player_bar("leaderboard/myplayerbarsmall", 760, 96, True))
+
+    svg = Svg(52, 56, "leaderboard/timericon")
+    svg.add(ic.stopwatch(svg, 1, 2, 52))
+    save(f"{lb}/timericon.svg", svg)
+    save(f"{lb}/pending.svg", pending_tag())
+
+    round_pairs = [("heartbuttonbigup", "heartbuttonbigdown", PAPER_LOOK,
+                    lambda svg, cx, cy, r: heart(svg, cx, cy + r * 0.04, r * 1.2)),
+                   ("addfriendup", "addfriendown", accent_look("green"), on_disc(ic.add_friend, 1.5)),
+                   ("chatbuttonup", "chatbuttondown", accent_look("blue"), on_disc(ic.chat_icon, 1.45)),
+                   ("inviteup", "invitedown", accent_look("orange"), on_disc(ic.paper_plane, 1.4))]
+    for up, down, look, glyph in round_pairs:
+        for frame, pressed in ((up, False), (down, True)):
+            save(f"{lb}/{frame}.svg", round_button(f"leaderboard/{up}", 104, look, glyph, pressed=pressed))
+
+    for frame, icon in (("perkschat", ic.chat_icon), ("perkshelp", ic.help_bubbles), ("perkshearts", ic.hearts_unlock),
+                        ("perkstats", ic.bar_chart), ("perkinvite", ic.paper_plane)):
+        svg = Svg(100, 100, f"leaderboard/{frame}")
+        svg.add(icon(svg, 6, 6, 88, False))
+        save(f"{lb}/{frame}.svg", svg)
+
     for frame, shared_pic in (("hearts", "heart"), ("hourlyheart", "hourlyheart"), ("giftbox", "giftbox"),
-                              ("buttonshine", "buttonshine"), ("crown", "crown")):
+                              ("buttonshine", "buttonshine"), ("crown", "crown")) + FRAME_USES:
         use("leaderboard", frame, f"shared/{shared_pic}.svg")
 
 
+# Avatar frames, shared by the menu's badge and the rankings' rows.
+FRAME_USES = tuple((f"playerframe{i}", f"playerframe{i}") for i in range(1, 9)) + (
+    ("playerframedefault", "playerframedefault"),)
+FRAME_SIZE = 148
+AVATAR_HOLE = 49  # the hole's radius: the 100 x 100 picture's circle, its edge under the ring
+
+
+def avatar_frames():
+    for i, style in enumerate([None] + ic.FRAME_STYLES):
+        frame = "playerframedefault" if style is None else f"playerframe{i}"
+        svg = Svg(FRAME_SIZE, FRAME_SIZE, f"shared/{frame}")
+        svg.add(ic.avatar_frame(svg, FRAME_SIZE / 2, FRAME_SIZE / 2 - 1, AVATAR_HOLE, style))
+        save(f"shared/{frame}.svg", svg)
+
+
+# The keyboard's symbol keys: the character and the stem of its frame names.
+SYMBOLS = [("-", "minus"), ("'", "apostrophe"), (".", "period"), (",", "comma"), ("!", "exclaim"),
+           ("?", "question"), ("@", "at"), ("#", "hash"), ("&", "amp"), ("+", "plus")]
+
+
 def keyboard():
-    W, H = 1920, 420
-    svg = Svg(W, H, "keyBoard/Keyboardbase")
-    pen = svg.pen
-    svg.add(f'<rect width="{W}" height="{H}" fill="{c("paper")}"/>')
-    rules = " ".join(pen.line(0, y, W, y + pen.jitter(2)) for y in range(96, H, 80))
-    svg.add(path(rules, stroke=c("paperdark"), width=4))
-    svg.add(group([path(pen.line(150, 16, 152, H), stroke=c("pink"), width=4)], opacity=0.6))
-    svg.add(hatch_patch(svg, None, W, H, 300, 120, c("paperdark"), spacing=12, opacity=0.9),
-            hatch_patch(svg, None, 0, H, 200, 90, c("paperdark"), spacing=12, opacity=0.9))
-    svg.add(f'<rect width="{W}" height="14" fill="{c("papershadow")}" opacity="0.7"/>')
-    top = pen.polyline([(x, 14 + pen.jitter(1.5)) for x in range(-20, W + 161, 160)], amp=0.5)
-    svg.add(path(top, stroke=c("ink"), width=INK_CARD))
-    save("atlases/keyBoard/Keyboardbase.svg", svg)
+    save("atlases/keyBoard/Keyboardbase.svg", kb.tray(1240, 380, "keyBoard/Keyboardbase"))
+    save("atlases/keyBoard/123base.svg", kb.plate(150, 100, "keyBoard/123base"))
+    save("atlases/keyBoard/123up.svg", kb.key("keyBoard/123", 136, 90, kb.label("123")))
+    save("atlases/keyBoard/ABCdown.svg", kb.key("keyBoard/ABC", 136, 90, kb.label("ABC"), pressed=True))
+
+    def keyset(stem, content, w=kb.KEY_W, big=None):
+        for state in ("up", "down"):
+            save(f"atlases/keyBoard/{stem}{state}.svg",
+                 kb.key(f"keyBoard/{stem}", w, kb.KEY_H, content, pressed=state == "down"))
+        if big:
+            save(f"atlases/keyBoard/{stem}down2.svg", kb.preview(f"keyBoard/{stem}down2", big))
+
+    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+        keyset(letter, kb.character(letter), big=kb.character(letter))
+        small = letter.lower()
+        keyset(f"small{small}", kb.character(small), big=kb.character(small))
+    for digit in "0123456789":
+        keyset(f"num{digit}", kb.character(digit), big=kb.character(digit))
+    for mark, stem in SYMBOLS:
+        keyset(stem, kb.character(mark), big=kb.character(mark))
+    keyset("capslock", kb.caps_arrow(), w=kb.CAP_W, big=kb.caps_arrow(1.0))
+    keyset("back", kb.back_sign, w=kb.BACK_W)
+    keyset("space", kb.space_sign, w=kb.SPACE_W)
+    for i, face in enumerate(ic.EMOJI, start=1):
+        keyset(f"emoji{i}", kb.emoji(face))
 
 
 def reward():
@@ -421,9 +836,79 @@ def bonus():
     svg.add(dd.ribbon(svg, 1200, 260, "teal"))
     save("atlases/bonus/gamemodebase.svg", svg)
 
+    # The round's pace lettered above the banner, on the darkened screen: bolts for fast, a snail for slow.
+    W, H = 860, 190
+    svg = Svg(W, H, "bonus/fastroundtxt")
+    size = fit_size(BOLD, "FAST ROUND!", 560, 70)
+    svg.add(headline(W / 2, 128, "FAST ROUND!", size, fill=c("gold"), halo=True, rotate=-3),
+            ic.lightning(svg, 78, 92, 120, rotate=-14), ic.lightning(svg, W - 80, 96, 110, rotate=16),
+            dd.sparkle(svg, 150, 30, 14, "paperlight"), dd.sparkle(svg, W - 150, 160, 12, "paperlight"))
+    save("atlases/bonus/fastroundtxt.svg", svg)
+
+    svg = Svg(W, H, "bonus/slowroundtxt")
+    size = fit_size(BOLD, "SLOW ROUND", 520, 70)
+    svg.add(headline(W / 2 + 50, 128, "SLOW ROUND", size, fill=c("teal"), halo=True, rotate=-2),
+            group([dd.sparkle(svg, W - 60, 50, 14, "paperlight")]),
+            ic.snail(svg, 100, 160, 150))
+    trail = svg.pen.polyline([(10, 166), (60, 164), (110, 167)], amp=0.5)
+    svg.add(path(trail, stroke=c("paperlight"), width=4, opacity=0.6, extra='stroke-dasharray="2 9"'))
+    save("atlases/bonus/slowroundtxt.svg", svg)
+
+
+REVEAL_W, REVEAL_H, REVEAL_FRAMES = 171, 122, 8
+
+
+def twinkle(svg, cx, cy, r, colour):
+    """A four-pointed twinkle whose ink line stays in proportion, so small ones keep their colour."""
+    pts = []
+    for i in range(8):
+        a = math.pi / 4 * i - math.pi / 2
+        rr = r if i % 2 == 0 else r * 0.32
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return path(svg.pen.polygon(pts, amp=0.3, step=6), fill=c(colour), stroke=c("ink"), width=max(1.2, r * 0.14))
+
+
+def buttonreveal():
+    """The burst that plays over a revealed letter: eight frames in a row, a flash that opens into rays and
+    twinkles flying out, then fading."""
+    svg = Svg(REVEAL_W * REVEAL_FRAMES, REVEAL_H, "animation/buttonreveal")
+    pen = svg.pen
+    cx0, cy = REVEAL_W / 2, REVEAL_H / 2
+    flyers = [(2 * math.pi * i / 9 + pen.jitter(0.25), pen.rng.uniform(0.75, 1.0),
+               ("gold", "paperlight", "orange")[i % 3]) for i in range(9)]
+    for f in range(REVEAL_FRAMES):
+        t = f / (REVEAL_FRAMES - 1)
+        cx = cx0 + f * REVEAL_W
+        clip = svg.clip(f"M{f * REVEAL_W} 0h{REVEAL_W}v{REVEAL_H}h{-REVEAL_W}Z")
+        fade = 1.0 if t < 0.5 else 1 - 0.8 * (t - 0.5) / 0.5
+        parts = []
+        if f > 0:
+            ray_in, ray_out = 14 + 26 * t, 26 + 30 * min(1.0, t * 1.8)
+            rays = []
+            for i in range(12):
+                a = 2 * math.pi * i / 12 + 0.26
+                reach = ray_out * (1 if i % 2 == 0 else 0.75)
+                rays.append(pen.line(cx + ray_in * math.cos(a), cy + ray_in * math.sin(a) * 0.8,
+                                     cx + reach * math.cos(a), cy + reach * math.sin(a) * 0.8, bow=0))
+            parts.append(path(" ".join(rays), stroke=c("gold"), width=6 * (1 - t * 0.5), opacity=0.9))
+        if f < 4:
+            ring = 14 + 44 * t * 1.6
+            parts.append(path(pen.circle(cx, cy, ring, amp=1.0), stroke=c("paperlight"), width=7 * (1 - f / 4),
+                              opacity=0.9))
+        # the flash in the middle: big at first, then shrinking to a twinkle
+        core = 32 * (1 - t) ** 0.8 + 8
+        parts.append(twinkle(svg, cx, cy, core, "paperlight" if f < 3 else "gold"))
+        if f > 0:
+            for a, speed, colour in flyers:
+                d = 22 + 56 * speed * t ** 0.8
+                parts.append(twinkle(svg, cx + d * math.cos(a), cy + d * math.sin(a) * 0.62, 10 * (1 - 0.5 * t) + 2,
+                                     colour))
+        svg.add(group([group(parts, opacity=n(fade))], clip=clip))
+    save("files/animation/buttonreveal.svg", svg)
+
 
 JOBS = [unfriend, reconnect, rate, login, shop, loading, mainmenu, profilepic, masks, shared, heartbar, ingame,
-        leaderboard, keyboard, reward, bonus]
+        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal]
 
 if __name__ == "__main__":
     wanted = sys.argv[1] if len(sys.argv) > 1 else ""

@@ -63,6 +63,7 @@ class Face:
         hmtx = tables["hmtx"][0]
         self.advances = [struct.unpack(">H", data[hmtx + 4 * i: hmtx + 4 * i + 2])[0] for i in range(n_metrics)]
         os2 = tables["OS/2"][0]
+        self.x_height = struct.unpack(">h", data[os2 + 86: os2 + 88])[0]
         self.cap_height = struct.unpack(">h", data[os2 + 88: os2 + 90])[0]
         self.cmap = self._read_cmap(data, tables["cmap"][0])
 
@@ -106,6 +107,9 @@ class Face:
 
     def cap(self, size):
         return self.cap_height * size / self.upm
+
+    def x(self, size):
+        return self.x_height * size / self.upm
 
 
 BOLD = Face(FONTS / "CHANGA-EXTRABOLD.ttf")
@@ -658,3 +662,28 @@ def star(svg, cx, cy, r, rotate=0.0):
                   path(d, stroke=c("ink"), width=max(3, r * 0.09)),
                   path(pen.polyline([(cx - r * 0.22, cy - r * 0.12), (cx - r * 0.08, cy - r * 0.42)], amp=0.3),
                        stroke=c("paperlight"), width=max(2.5, r * 0.1), opacity=0.9)])
+
+
+def headline(x, y, text, size, fill=None, halo=False, rotate=0, anchor="middle"):
+    """Headline lettering: the colour outlined in ink over an ink drop shadow offset 3 and 5 px; with halo, a
+    paperlight rim round it all lifts it off a dark or busy ground."""
+    fill = fill or c("orange")
+    k = size / 58
+    parts = []
+    if halo:
+        parts.append(lettering(x + 1.5 * k, y + 2.5 * k, text, size, c("paperlight"), c("paperlight"), size * 0.22,
+                               rotate=rotate, anchor=anchor))
+    parts.append(lettering(x + 3 * k, y + 5 * k, text, size, c("ink"), c("ink"), size * 0.1, rotate=rotate,
+                           anchor=anchor))
+    parts.append(lettering(x, y, text, size, fill, c("ink"), size * 0.09, rotate=rotate, anchor=anchor))
+    return group(parts)
+
+
+def button_face(name, w, h, radius=None):
+    """The released face outline of button(name, w, h, ...), drawn with the same wobble: for masks that must
+    match the button exactly."""
+    pen = Pen(name.replace("down", "up"))
+    m = INK / 2 + WOBBLE * 1.5 + 1
+    fw, fh = w - 2 * m, h - 2 * m - BUTTON_DEPTH
+    r = radius if radius is not None else fh * 0.38
+    return pen.rrect(m, m, fw, fh, r)
