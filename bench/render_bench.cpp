@@ -25,6 +25,7 @@
 #include "platform/standin/null_graphics.hpp"
 #include "platform/system_clock.hpp"
 #include "protocol_bench.hpp"
+#include "replayer_bench.hpp"
 
 namespace varnolo::bench {
 namespace {
@@ -157,6 +158,12 @@ class Bench {
           ->Iterations(1);
     }
   }
+
+  // The window's graphics, for the benchmarks of other parts; none without a window.
+  [[nodiscard]] platform::desktop::GlesGraphics* graphics() const {
+    return window_ ? &window_->graphics() : nullptr;
+  }
+  [[nodiscard]] std::optional<double> floorWallMs() const { return m_.floorWallMs; }
 
   // Prints PASS or FAIL for each limit; returns whether all that ran passed.
   [[nodiscard]] bool verdicts() const {
@@ -354,11 +361,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   varnolo::bench::Bench bench;
   bench.registerAll();
+  varnolo::bench::ReplayerBench replayer(bench.graphics(), [&bench] { return bench.floorWallMs(); });
+  replayer.registerAll();
   varnolo::bench::ProtocolBench protocol;
   protocol.registerAll();
   benchmark::RunSpecifiedBenchmarks();
   const bool drawing = bench.verdicts();
-  const bool ok = protocol.verdicts() && drawing;
+  const bool replaying = replayer.verdicts();
+  const bool ok = protocol.verdicts() && drawing && replaying;
   benchmark::Shutdown();
   return ok ? 0 : 1;
 }

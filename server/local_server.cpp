@@ -21,6 +21,7 @@ struct LocalServer::Parts {
   boost::asio::io_context io;
   platform::DiskFileSystem disk;
   OpenSslSecrets openSsl;
+  DrawingLibrary drawings;
   std::optional<PlayerStore> players;
   std::optional<FileStore> files;
   std::optional<Rules> rules;
@@ -49,7 +50,11 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
   if (p.players->loadProblem() && p.options.log) {
     p.options.log(fmt::format("{}; starting with no players", *p.players->loadProblem()));
   }
-  p.files.emplace(p.options.status, ChallengeArchive::build(), *p.players);
+  std::map<std::string, std::string, std::less<>> drawingFiles;
+  for (const Drawing& drawing : p.drawings.all()) {
+    drawingFiles.emplace(DrawingLibrary::path(drawing), DrawingLibrary::archive(drawing));
+  }
+  p.files.emplace(p.options.status, ChallengeArchive::build(), *p.players, std::move(drawingFiles));
   p.http.emplace(p.io, p.options.host, p.options.httpPort,
                  [&files = *p.files](std::string_view path) { return files.get(path); });
   WebSocketListener::Events events{
@@ -61,9 +66,13 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
       [&p](SessionId id) { p.rules->closed(id); },
   };
   p.webSocket.emplace(p.io, p.options.host, p.options.wsPort, std::move(events));
-  Rules::Options ruleOptions{p.options.handshake, ConnectorAddress{p.options.host, p.webSocket->port()},
-                             fileStoreUrl() + std::string(FileStore::kChallengePath), p.options.log};
-  p.rules.emplace(std::move(ruleOptions), p.options.clock, p.options.random, secrets, *p.players);
+  Rules::Options ruleOptions{p.options.handshake,
+                             ConnectorAddress{p.options.host, p.webSocket->port()},
+                             fileStoreUrl() + std::string(FileStore::kChallengePath),
+                             p.options.log,
+                             p.options.round,
+                             fileStoreUrl()};
+  p.rules.emplace(std::move(ruleOptions), p.options.clock, p.options.random, secrets, *p.players, p.drawings);
 }
 
 LocalServer::~LocalServer() {

@@ -27,6 +27,7 @@ struct LocalServerOptions {
   platform::Random& random;
   HandshakeOptions handshake;
   StatusFile status;
+  RoundOptions round;
   platform::FileSystem* files = nullptr;  // none: the disk
   SecretSource* secrets = nullptr;        // none: OpenSSL's random bytes
   std::function<void(std::string_view line)> log;

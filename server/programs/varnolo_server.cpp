@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   std::uint16_t wsPort = 0;
   std::uint16_t httpPort = 0;
   varnolo::server::HandshakeOptions handshake;
+  varnolo::server::RoundOptions round;
   bool maintenance = false;
   cli.add_option("--data-dir", dataDir, "folder of the players file (default: the XDG data folder)");
   cli.add_option("--host", host, "address to listen on")->capture_default_str();
@@ -37,6 +38,15 @@ int main(int argc, char** argv) {
   cli.add_flag("--route-dictionary", handshake.routeDictionary, "hand out the route dictionary");
   cli.add_flag("--protobuf", handshake.protobuf, "hand out protobuf definitions for the client's bodies");
   cli.add_flag("--maintenance", maintenance, "the status file announces maintenance");
+  cli.add_option("--round-seconds", round.roundSeconds, "length of a round's guessing")
+      ->capture_default_str()
+      ->check(CLI::Range(5.0, 600.0));
+  cli.add_option("--countdown-seconds", round.countdownSeconds, "length of the countdown between rounds")
+      ->capture_default_str()
+      ->check(CLI::Range(2.0, 600.0));
+  cli.add_option("--bots", round.bots, "simulated players in every round")
+      ->capture_default_str()
+      ->check(CLI::Range(0, varnolo::server::kMaxBots));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -56,6 +66,7 @@ int main(int argc, char** argv) {
         .clock = clock,
         .random = random,
         .handshake = handshake,
+        .round = round,
         .log = [](std::string_view line) { std::cerr << "varnolo-server: " << line << '\n'; },
     };
     options.status.maintenance = maintenance;

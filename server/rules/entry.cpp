@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "server/rules/profile.hpp"
+
 namespace varnolo::server {
 namespace {
 
@@ -9,13 +11,8 @@ using nlohmann::json;
 
 // Heart prices of avatar frames 1 to 8; element 0 is not used.
 constexpr std::array<int, 9> kFramePrices = {0, 0, 40, 60, 80, 100, 150, 200, 300};
-constexpr int kFirstFrame = 1;
-constexpr int kLetterAvatar = 1;
 constexpr int kGiftHeartsPerDay = 5;
-// What the profile shows in place of a picture address when there is none.
-constexpr std::string_view kNoPicture = "defualt";
 constexpr int kCurrentChallenge = 1;
-constexpr int kChallengeGoal = 100;
 constexpr std::string_view kChallengeText = "Guess 100 words this week to reveal the whole picture!";
 
 const std::string* textMember(const json& object, std::string_view key) {
@@ -45,31 +42,20 @@ Entry::Outcome Entry::enter(const json& request) {
 }
 
 json Entry::details(const Player& player, bool exists) const {
-  const json profile = {{"pic", kNoPicture},
-                        {"current_avatar", kLetterAvatar},
-                        {"current_frame", kFirstFrame},
-                        {"frames", json::array({kFirstFrame}).dump()},
-                        {"hearts", player.hearts},
-                        {"hearts_received", 0},
-                        {"hearts_sent", 0},
-                        {"games_played", 0},
-                        {"fastest_guess", 0},
-                        {"best_rank", 0},
-                        {"consicutive_games", 0},
-                        {"words_guessed", player.wordsGuessed},
-                        {"correctGuesses", player.wordsGuessed}};
-  return {{"uid", player.uid},
-          {"framePrice", kFramePrices},
-          {"profile", profile},
-          {"gift_heart", {{"heart_count", kGiftHeartsPerDay}, {"time", 0}, {"reward_given", 0}}},
-          {"friends", {{"friends", json::array()}, {"pending_friends", json::array()}}},
-          {"progress",
-           {{"link", challengeLink_},
-            {"currentChallenge", kCurrentChallenge},
-            {"max", kChallengeGoal},
-            {"present", player.wordsGuessed},
-            {"text", kChallengeText}}},
-          {"exists", exists}};
+  json out = {{"uid", player.uid},
+              {"framePrice", kFramePrices},
+              {"profile", profileRecord(player)},
+              {"gift_heart", {{"heart_count", kGiftHeartsPerDay}, {"time", 0}, {"reward_given", 0}}},
+              {"friends", {{"friends", player.friends}, {"pending_friends", player.pendingFriends}}},
+              {"progress",
+               {{"link", challengeLink_},
+                {"currentChallenge", kCurrentChallenge},
+                {"max", kChallengeGoal},
+                {"present", challengeProgress(player)},
+                {"text", kChallengeText}}},
+              {"exists", exists}};
+  if (player.username) out["username"] = *player.username;
+  return out;
 }
 
 std::string Entry::freshId() {

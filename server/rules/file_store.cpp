@@ -28,14 +28,20 @@ std::string statusText(const StatusFile& status) {
 
 }  // namespace
 
-FileStore::FileStore(StatusFile status, std::string challengeArchive, const PlayerStore& players)
-    : status_(status), challengeArchive_(std::move(challengeArchive)), players_(players) {}
+FileStore::FileStore(StatusFile status, std::string challengeArchive, const PlayerStore& players,
+                     std::map<std::string, std::string, std::less<>> drawings)
+    : status_(status),
+      challengeArchive_(std::move(challengeArchive)),
+      players_(players),
+      drawings_(std::move(drawings)) {}
 
 std::optional<StoredFile> FileStore::get(std::string_view path) const {
   if (path == kStatusPath || path == kStatusPathIos) return StoredFile{statusText(status_), kJsonType};
   if (path == kLeaderboardPath) return StoredFile{leaderboardText(), kTextType};
   if (path == kProbePath) return StoredFile{std::string(kProbeText), kTextType};
   if (path == kChallengePath) return StoredFile{challengeArchive_, kZipType};
+  if (const auto drawing = drawings_.find(path); drawing != drawings_.end())
+    return StoredFile{drawing->second, kZipType};
   return std::nullopt;
 }
 
@@ -47,7 +53,9 @@ std::string FileStore::leaderboardText() const {
   if (ranked.size() > kLeaderboardRows) ranked.resize(kLeaderboardRows);
   json rows = json::array();
   for (const Player* player : ranked) {
-    rows.push_back({{"user_id", player->uid}, {"username", kGuestName}, {"g", player->wordsGuessed}});
+    rows.push_back({{"user_id", player->uid},
+                    {"username", player->username.value_or(std::string(kGuestName))},
+                    {"g", player->wordsGuessed}});
   }
   // The game reads the first line only.
   return rows.dump() + "\n";

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +41,10 @@ class FileStore {
   // The name the leaderboard gives a player who has none.
   static constexpr std::string_view kGuestName = "Guest";
 
-  // The players are read at each fetch of the leaderboard; both must outlive the store.
-  FileStore(StatusFile status, std::string challengeArchive, const PlayerStore& players);
+  // The players are read at each fetch of the leaderboard; both must outlive the store. `drawings` are the
+  // drawings' archives by their paths.
+  FileStore(StatusFile status, std::string challengeArchive, const PlayerStore& players,
+            std::map<std::string, std::string, std::less<>> drawings = {});
 
   // `path` has no leading slash and no query. Nothing for a path the store does not hold.
   [[nodiscard]] std::optional<StoredFile> get(std::string_view path) const;
@@ -50,6 +54,7 @@ class FileStore {
   StatusFile status_;
   std::string challengeArchive_;
   const PlayerStore& players_;
+  std::map<std::string, std::string, std::less<>> drawings_;
 };
 
 }  // namespace varnolo::server

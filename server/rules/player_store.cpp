@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+#include <type_traits>
+
 namespace varnolo::server {
 namespace {
 
@@ -10,6 +13,32 @@ using nlohmann::json;
 constexpr int kFormatVersion = 1;
 constexpr std::string_view kDamagedSuffix = ".damaged";
 
+void readInteger(const json& value, std::string_view key, std::int64_t& into) {
+  if (const auto found = value.find(key); found != value.end() && found->is_number_integer()) {
+    into = found->get<std::int64_t>();
+  }
+}
+
+void readInteger(const json& value, std::string_view key, int& into) {
+  std::int64_t wide = into;
+  readInteger(value, key, wide);
+  if (wide >= 0 && wide <= std::numeric_limits<int>::max()) into = static_cast<int>(wide);
+}
+
+template <class T>
+void readList(const json& value, std::string_view key, std::vector<T>& into) {
+  const auto found = value.find(key);
+  if (found == value.end() || !found->is_array()) return;
+  into.clear();
+  for (const auto& item : *found) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (item.is_string()) into.push_back(item.get<std::string>());
+    } else {
+      if (item.is_number_integer()) into.push_back(item.get<T>());
+    }
+  }
+}
+
 std::optional<Player> readPlayer(const json& value) {
   if (!value.is_object()) return std::nullopt;
   const auto uid = value.find("uid");
@@ -17,12 +46,26 @@ std::optional<Player> readPlayer(const json& value) {
   if (uid == value.end() || !uid->is_string() || digest == value.end() || !digest->is_string())
     return std::nullopt;
   Player player{uid->get<std::string>(), digest->get<std::string>()};
-  if (const auto hearts = value.find("hearts"); hearts != value.end() && hearts->is_number_integer()) {
-    player.hearts = hearts->get<std::int64_t>();
+  readInteger(value, "hearts", player.hearts);
+  readInteger(value, "words_guessed", player.wordsGuessed);
+  if (const auto name = value.find("username"); name != value.end() && name->is_string()) {
+    player.username = name->get<std::string>();
   }
-  if (const auto words = value.find("words_guessed"); words != value.end() && words->is_number_integer()) {
-    player.wordsGuessed = words->get<std::int64_t>();
-  }
+  if (const auto pic = value.find("pic"); pic != value.end() && pic->is_string())
+    player.pic = pic->get<std::string>();
+  readInteger(value, "current_avatar", player.currentAvatar);
+  readInteger(value, "current_frame", player.currentFrame);
+  readList(value, "frames", player.frames);
+  readInteger(value, "hearts_received", player.heartsReceived);
+  readInteger(value, "hearts_sent", player.heartsSent);
+  readInteger(value, "games_played", player.gamesPlayed);
+  readInteger(value, "fastest_guess_ms", player.fastestGuessMs);
+  readInteger(value, "best_rank", player.bestRank);
+  readInteger(value, "consecutive_games", player.consecutiveGames);
+  readInteger(value, "rounds_missed", player.roundsMissed);
+  readInteger(value, "guessed_without_hint", player.guessedWithoutHint);
+  readList(value, "friends", player.friends);
+  readList(value, "pending_friends", player.pendingFriends);
   return player;
 }
 
@@ -70,10 +113,26 @@ void PlayerStore::load() {
 bool PlayerStore::save() {
   json list = json::array();
   for (const auto& [uid, player] : players_) {
-    list.push_back({{"uid", player.uid},
-                    {"secret_sha256", player.secretDigest},
-                    {"hearts", player.hearts},
-                    {"words_guessed", player.wordsGuessed}});
+    json entry = {{"uid", player.uid},
+                  {"secret_sha256", player.secretDigest},
+                  {"hearts", player.hearts},
+                  {"words_guessed", player.wordsGuessed},
+                  {"pic", player.pic},
+                  {"current_avatar", player.currentAvatar},
+                  {"current_frame", player.currentFrame},
+                  {"frames", player.frames},
+                  {"hearts_received", player.heartsReceived},
+                  {"hearts_sent", player.heartsSent},
+                  {"games_played", player.gamesPlayed},
+                  {"fastest_guess_ms", player.fastestGuessMs},
+                  {"best_rank", player.bestRank},
+                  {"consecutive_games", player.consecutiveGames},
+                  {"rounds_missed", player.roundsMissed},
+                  {"guessed_without_hint", player.guessedWithoutHint},
+                  {"friends", player.friends},
+                  {"pending_friends", player.pendingFriends}};
+    if (player.username) entry["username"] = *player.username;
+    list.push_back(std::move(entry));
   }
   const json document = {{"version", kFormatVersion}, {"players", std::move(list)}};
   return files_.writeAtomically(file_, document.dump(2) + "\n");

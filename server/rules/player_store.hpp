@@ -5,19 +5,40 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.hpp"
 
 namespace varnolo::server {
 
-// What the server keeps of a player between runs.
+// What the server keeps of a player between runs. Files written before a field existed read it as its
+// default.
 struct Player {
   static constexpr std::int64_t kStartingHearts = 50;
+  static constexpr std::string_view kNoPicture = "defualt";  // as the game spells it
+  static constexpr int kLetterAvatar = 1;
+  static constexpr int kFirstFrame = 1;
 
   std::string uid;
   std::string secretDigest;  // never the secret itself
   std::int64_t hearts = kStartingHearts;
   std::int64_t wordsGuessed = 0;
+  std::optional<std::string> username;  // guests have none
+  std::string pic = std::string(kNoPicture);
+  int currentAvatar = kLetterAvatar;
+  int currentFrame = kFirstFrame;
+  std::vector<int> frames = {kFirstFrame};
+  std::int64_t heartsReceived = 0;
+  std::int64_t heartsSent = 0;
+  std::int64_t gamesPlayed = 0;
+  std::int64_t fastestGuessMs = 0;  // 0: none yet
+  std::int64_t bestRank = 0;        // 0: none yet
+  std::int64_t consecutiveGames = 0;
+  std::int64_t roundsMissed = 0;
+  std::int64_t guessedWithoutHint = 0;
+  std::vector<std::string> friends;
+  std::vector<std::string> pendingFriends;  // players whose friend request waits for this one
 
   friend bool operator==(const Player&, const Player&) = default;
 };

@@ -15,9 +15,62 @@ inline constexpr std::string_view kUpdateToken = "connector.entryHandler.updateT
 inline constexpr std::string_view kCurrency = "connector.entryHandler.getCurrency";
 inline constexpr std::string_view kChatPush = "onChat";
 
+// The round.
+inline constexpr std::string_view kTakeDrawing = "connector.entryHandler.takeDrawingData";
+inline constexpr std::string_view kJoinChannel = "connector.entryHandler.addUserTochannel";
+inline constexpr std::string_view kOtherUser = "connector.entryHandler.otherUser";
+inline constexpr std::string_view kGuessedArray = "connector.entryHandler.getGuessedArray";
+inline constexpr std::string_view kDemoFor = "connector.entryHandler.demoFor";
+inline constexpr std::string_view kUserAnswer = "connector.entryHandler.userAnswer";
+inline constexpr std::string_view kHint = "connector.entryHandler.hint";
+inline constexpr std::string_view kGuessedWithoutHint = "connector.entryHandler.guessedWithoutHint";
+inline constexpr std::string_view kNotGuessed = "connector.entryHandler.notGuessedCounter";
+inline constexpr std::string_view kUpdateGames = "connector.entryHandler.updateGamesAndEverything";
+inline constexpr std::string_view kFriendsRank =
+    "connector.entryHandler.getFreiendsRank";  // as the game spells it
+inline constexpr std::string_view kProfileData = "connector.entryHandler.getProfileData";
+inline constexpr std::string_view kLeaveChannel = "connector.entryHandler.removeFromChannel";
+inline constexpr std::string_view kLeaveFriendChannel = "connector.entryHandler.removeFromFriendChannel";
+inline constexpr std::string_view kJoinFriendChannel = "connector.entryHandler.addToFriendChannel";
+// Looking players up.
+inline constexpr std::string_view kUsernames = "connector.entryHandler.getUsernames";
+inline constexpr std::string_view kUserFrames = "connector.entryHandler.getUserFrames";
+inline constexpr std::string_view kUserAvatar = "connector.entryHandler.getUserAvatar";
+inline constexpr std::string_view kProgressBundle = "connector.entryHandler.getProgressBundle";
+inline constexpr std::string_view kProfilePic = "connector.entryHandler.getUserProfilePic";
+// Friends.
+inline constexpr std::string_view kSendFriendRequest = "connector.entryHandler.sendFriendRequest";
+inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvite";
+
 // The route dictionary, when the handshake hands one out: a route's code is its place here counted from 1.
 // Codes stay below 128, so a compressed route is two bytes below 0x80 on the client's text frames.
-inline constexpr std::array kDictionary = {kEntry, kChatBacklog, kUpdateToken, kCurrency, kChatPush};
+inline constexpr std::array kDictionary = {kEntry,
+                                           kChatBacklog,
+                                           kUpdateToken,
+                                           kCurrency,
+                                           kChatPush,
+                                           kTakeDrawing,
+                                           kJoinChannel,
+                                           kOtherUser,
+                                           kGuessedArray,
+                                           kDemoFor,
+                                           kUserAnswer,
+                                           kHint,
+                                           kGuessedWithoutHint,
+                                           kNotGuessed,
+                                           kUpdateGames,
+                                           kFriendsRank,
+                                           kProfileData,
+                                           kLeaveChannel,
+                                           kLeaveFriendChannel,
+                                           kJoinFriendChannel,
+                                           kUsernames,
+                                           kUserFrames,
+                                           kUserAvatar,
+                                           kProgressBundle,
+                                           kProfilePic,
+                                           kSendFriendRequest,
+                                           kGameInvite};
 
 [[nodiscard]] constexpr std::optional<std::uint16_t> codeOf(std::string_view route) {
   for (std::size_t i = 0; i < kDictionary.size(); ++i) {

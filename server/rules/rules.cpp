@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "server/rules/routes.hpp"
 #include "server/rules/wire.hpp"
 
@@ -16,12 +18,14 @@ constexpr double kMsPerSecond = 1000;
 }  // namespace
 
 Rules::Rules(Options options, const platform::Clock& clock, platform::Random& random, SecretSource& secrets,
-             PlayerStore& players)
+             PlayerStore& players, const DrawingLibrary& drawings)
     : options_(std::move(options)),
       clock_(clock),
       players_(players),
       entry_(players, random, secrets, options_.challengeLink),
-      protobuf_(options_.handshake.protobuf ? clientProtobufDefinitions() : json::object()) {}
+      protobuf_(options_.handshake.protobuf ? clientProtobufDefinitions() : json::object()),
+      hall_(options_.round, clock, random, players, drawings, options_.fileStoreUrl, outlet_),
+      roundRoutes_(hall_, players, outlet_) {}
 
 void Rules::open(SessionId session) {
   sessions_[session] = Session{Phase::AwaitingHandshake, clock_.monotonicMs(), {}};
@@ -29,6 +33,7 @@ void Rules::open(SessionId session) {
 
 void Rules::closed(SessionId session) {
   sessions_.erase(session);
+  roundRoutes_.closed(session);
 }
 
 void Rules::receive(SessionId id, std::string_view frame) {
@@ -93,14 +98,18 @@ bool Rules::handleData(SessionId id, Session& session, std::string_view body) {
     if (!parsed.is_discarded()) request = std::move(parsed);
   }
   if (!request) return false;
-  json reply = answer(session, route, *request);
+  deferred_.emplace();
+  json reply = answer(id, session, route, *request);
+  auto pushes = std::move(*deferred_);
+  deferred_.reset();
   if (message->type == MessageType::Request) {
     send(id, writeServerPackage(PackageType::Data, writeResponse(message->id, reply.dump())));
   }
+  for (auto& frame : pushes) send(frame.session, std::move(frame.bytes));
   return true;
 }
 
-json Rules::answer(Session& session, std::string_view route, const json& request) {
+json Rules::answer(SessionId id, Session& session, std::string_view route, const json& request) {
   if (route == routes::kGateQuery) {
     return {{"code", kGateFound}, {"host", options_.connector.host}, {"port", options_.connector.port}};
   }
@@ -116,6 +125,7 @@ json Rules::answer(Session& session, std::string_view route, const json& request
     const Player* player = session.uid ? players_.find(*session.uid) : nullptr;
     return player != nullptr ? json{{"hearts", player->hearts}} : json{{"error", "not entered"}};
   }
+  if (auto reply = roundRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
   // Answered all the same, so that a waiting reply does not wait for ever.
   return {{"error", fmt::format("no route {}", route)}};
 }
@@ -125,17 +135,39 @@ void Rules::push(SessionId id, std::string_view route, const json& body) {
   if (session == sessions_.end() || session->second.phase != Phase::Open) return;
   const auto code = options_.handshake.routeDictionary ? routes::codeOf(route) : std::nullopt;
   const std::string text = body.dump();
-  send(id, writeServerPackage(PackageType::Data, code ? writePush(*code, text) : writePush(route, text)));
+  std::string bytes =
+      writeServerPackage(PackageType::Data, code ? writePush(*code, text) : writePush(route, text));
+  if (deferred_) {
+    deferred_->push_back({id, std::move(bytes)});
+  } else {
+    send(id, std::move(bytes));
+  }
+}
+
+void Rules::Outlet::push(SessionId session, const json& body) {
+  rules_.push(session, routes::kChatPush, body);
+}
+
+std::vector<SessionId> Rules::Outlet::sessionsOf(const std::string& uid) const {
+  std::vector<SessionId> found;
+  for (const auto& [id, session] : rules_.sessions_) {
+    if (session.phase == Phase::Open && session.uid == uid) found.push_back(id);
+  }
+  return found;
 }
 
 void Rules::tick() {
-  if (options_.handshake.heartbeatSeconds <= 0) return;
-  const double now = clock_.monotonicMs();
-  std::vector<SessionId> silent;
-  for (const auto& [id, session] : sessions_) {
-    if (now - session.lastHeardMs > silenceLimitMs()) silent.push_back(id);
+  if (options_.handshake.heartbeatSeconds > 0) {
+    const double now = clock_.monotonicMs();
+    std::vector<SessionId> silent;
+    for (const auto& [id, session] : sessions_) {
+      if (now - session.lastHeardMs > silenceLimitMs()) silent.push_back(id);
+    }
+    for (const SessionId id : silent) drop(id, "silent past the heartbeat time-out");
   }
-  for (const SessionId id : silent) drop(id, "silent past the heartbeat time-out");
+  const auto entered = std::count_if(sessions_.begin(), sessions_.end(),
+                                     [](const auto& entry) { return entry.second.uid.has_value(); });
+  hall_.tick(static_cast<std::size_t>(entered));
 }
 
 double Rules::silenceLimitMs() const {
@@ -157,6 +189,7 @@ void Rules::send(SessionId id, std::string bytes) {
 
 void Rules::drop(SessionId id, std::string_view why) {
   sessions_.erase(id);
+  roundRoutes_.closed(id);
   pending_.closes.push_back(id);
   if (options_.log) options_.log(fmt::format("closed connection {}: {}", id, why));
 }

@@ -11,14 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/clock.hpp"
+#include "server/rules/drawings.hpp"
 #include "server/rules/entry.hpp"
 #include "server/rules/handshake.hpp"
 #include "server/rules/protobuf.hpp"
+#include "server/rules/round_hall.hpp"
+#include "server/rules/round_routes.hpp"
 #include "server/rules/wire.hpp"
 
 namespace varnolo::server {
-
-using SessionId = std::uint64_t;
 
 // Where the game server listens; the gate names it.
 struct ConnectorAddress {
@@ -29,6 +30,8 @@ struct ConnectorAddress {
 // The server's side of the game-server protocol with no sockets: the transport reports each connection's
 // opening, text frames and end; the rules answer with binary frames to send and connections to close, which
 // `take` hands over. A frame that does not read closes its connection and nothing else. Time is the clock's.
+// The rules also run the shared round (RoundHall) on the same clock; pushes that answering a request causes
+// go out after its reply.
 class Rules {
  public:
   struct Options {
@@ -36,6 +39,8 @@ class Rules {
     ConnectorAddress connector;
     std::string challengeLink;
     std::function<void(std::string_view line)> log;  // may be empty
+    RoundOptions round{};
+    std::string fileStoreUrl;  // ends in a slash; the drawings' links start with it
   };
 
   struct Frame {
@@ -49,13 +54,13 @@ class Rules {
 
   // All outlive the rules.
   Rules(Options options, const platform::Clock& clock, platform::Random& random, SecretSource& secrets,
-        PlayerStore& players);
+        PlayerStore& players, const DrawingLibrary& drawings);
 
   void open(SessionId session);
   void receive(SessionId session, std::string_view frame);
   // The transport saw the connection end; nothing is sent to it any more.
   void closed(SessionId session);
-  // Closes connections that have been silent past the heartbeat time-out.
+  // Closes connections that have been silent past the heartbeat time-out and runs the round.
   void tick();
   // Pushes on a route to one session; dropped unless its handshake is done.
   void push(SessionId session, std::string_view route, const nlohmann::json& body);
@@ -65,6 +70,7 @@ class Rules {
   [[nodiscard]] std::size_t sessionCount() const { return sessions_.size(); }
   // The player a session entered as; nothing before its entry.
   [[nodiscard]] std::optional<std::string> playerOf(SessionId session) const;
+  [[nodiscard]] const RoundHall& hall() const { return hall_; }
 
  private:
   enum class Phase { AwaitingHandshake, AwaitingAck, Open };
@@ -77,11 +83,21 @@ class Rules {
   // False for a package that breaks the protocol.
   bool handle(SessionId id, Session& session, const Package& package);
   bool handleData(SessionId id, Session& session, std::string_view body);
-  [[nodiscard]] nlohmann::json answer(Session& session, std::string_view route,
+  [[nodiscard]] nlohmann::json answer(SessionId id, Session& session, std::string_view route,
                                       const nlohmann::json& request);
   void send(SessionId id, std::string bytes);
   void drop(SessionId id, std::string_view why);
   [[nodiscard]] double silenceLimitMs() const;
+
+  class Outlet final : public RoundOutlet {
+   public:
+    explicit Outlet(Rules& rules) : rules_(rules) {}
+    void push(SessionId session, const nlohmann::json& body) override;
+    [[nodiscard]] std::vector<SessionId> sessionsOf(const std::string& uid) const override;
+
+   private:
+    Rules& rules_;
+  };
 
   Options options_;
   const platform::Clock& clock_;
@@ -90,6 +106,11 @@ class Rules {
   ProtobufReader protobuf_;
   std::map<SessionId, Session> sessions_;
   Output pending_;
+  // Set while a message is answered: what it pushes waits here for its reply to go first.
+  std::optional<std::vector<Frame>> deferred_;
+  Outlet outlet_{*this};
+  RoundHall hall_;
+  RoundRoutes roundRoutes_;
 };
 
 }  // namespace varnolo::server

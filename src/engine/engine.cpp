@@ -107,9 +107,14 @@ void Engine::resize(Size drawablePixels) {
   stage_->markDirty();
 }
 
-void Engine::drawInto(platform::TextureId target, const Affine& toTarget, const DisplayObject* only) {
+void Engine::drawInto(platform::TextureId target, const Affine& toTarget, const DisplayObject* only,
+                      bool keepTarget) {
   auto& g = devices_.graphics;
-  g.begin(target, only != nullptr ? Color{0, 0, 0, 0} : Color{0, 0, 0, 1});
+  if (keepTarget) {
+    g.beginOver(target);
+  } else {
+    g.begin(target, only != nullptr ? Color{0, 0, 0, 0} : Color{0, 0, 0, 1});
+  }
   RenderContext context(g, devices_.fonts, viewport_.pixelsPerUnit, whiteTexture());
   if (only != nullptr) {
     only->draw(context, toTarget * only->contentTransform(), only->tint().modulate({1, 1, 1, only->alpha()}));
@@ -150,7 +155,10 @@ const std::shared_ptr<Texture>& Engine::whiteTexture() {
 }
 
 std::shared_ptr<Texture> Engine::capture(const DisplayObject& object) {
-  const Rect bounds = object.contentBounds();
+  return capture(object, object.contentBounds());
+}
+
+std::shared_ptr<Texture> Engine::capture(const DisplayObject& object, Rect bounds) {
   const float ppu = viewport_.pixelsPerUnit;
   const int w = std::max(1, static_cast<int>(std::ceil(bounds.width * ppu)));
   const int h = std::max(1, static_cast<int>(std::ceil(bounds.height * ppu)));
@@ -162,6 +170,15 @@ std::shared_ptr<Texture> Engine::capture(const DisplayObject& object) {
   drawInto(id, toTarget, &object);
   stage_->markDirty();
   return texture;
+}
+
+void Engine::drawOnto(const Texture& target, Rect area, const DisplayObject& object) {
+  if (!target.id() || area.empty()) return;
+  const Affine toTarget = Affine::scale(static_cast<float>(target.width()) / area.width,
+                                        static_cast<float>(target.height()) / area.height) *
+                          Affine::translate(-area.x, -area.y);
+  drawInto(target.id(), toTarget, &object, true);
+  stage_->markDirty();
 }
 
 Bitmap Engine::screenshot() {

@@ -106,11 +106,17 @@ class Engine {
   // Draws `object` (as it stands on the stage) into a new texture covering its content bounds, at the
   // screen's resolution.
   [[nodiscard]] std::shared_ptr<Texture> capture(const DisplayObject& object);
+  // The same for `area` of the content (what lies outside it is cut off, what lies off the screen is kept).
+  [[nodiscard]] std::shared_ptr<Texture> capture(const DisplayObject& object, Rect area);
+  // Draws `object` (as it stands on the stage) over what a captured `target` holds, whose pixels cover
+  // `area` of the content: adds strokes to a flattened picture without drawing the picture again.
+  void drawOnto(const Texture& target, Rect area, const DisplayObject& object);
   // The last frame's pixels.
   [[nodiscard]] Bitmap screenshot();
 
  private:
-  void drawInto(platform::TextureId target, const Affine& toTarget, const DisplayObject* only);
+  void drawInto(platform::TextureId target, const Affine& toTarget, const DisplayObject* only,
+                bool keepTarget = false);
 
   EngineDevices devices_;
   double startMs_;

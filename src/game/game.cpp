@@ -5,6 +5,8 @@
 #include "game/foundation/popup.hpp"
 #include "game/network/network_link.hpp"
 #include "game/network/routes.hpp"
+#include "game/round/drawing_replayer.hpp"
+#include "game/round/round_scene.hpp"
 #include "game/scene_names.hpp"
 
 namespace varnolo::game {
@@ -77,9 +79,12 @@ Game::Game(GameDevices devices)
   });
   tasks_ = load<TaskQueue>("STACK_CLASS", "class", [&] { return std::make_unique<TaskQueue>(logger_); });
   popup_ = std::make_unique<Popup>(*this);
+  replayer_ = std::make_unique<DrawingReplayer>(*engine_);
 
   engine_->scenes().add(std::string(scene_names::kLoading),
                         [this] { return std::make_unique<LoadingScene>(*this); });
+  engine_->scenes().add(std::string(scene_names::kRound),
+                        [this] { return std::make_unique<RoundScene>(*this); });
 
   // The start of the run proper.
   systemUi_->setIdleTimerEnabled(false);

@@ -22,8 +22,10 @@
 
 namespace varnolo::game {
 
+class DrawingReplayer;
 class LoadingNetwork;
 class NetworkLink;
+class ServerLink;
 class PlayerState;
 class Popup;
 
@@ -80,6 +82,8 @@ class Game {
   [[nodiscard]] SystemEvents* systemEvents() const { return systemEvents_.get(); }
   [[nodiscard]] TaskQueue* tasks() const { return tasks_.get(); }
   [[nodiscard]] Popup* popup() const { return popup_.get(); }
+  // The run's one drawing replayer, shared by the round and the menu.
+  [[nodiscard]] DrawingReplayer& replayer() const { return *replayer_; }
 
   // Whether the back key on the main menu may offer the exit question. Every new dialog turns it off.
   bool backToExit = false;
@@ -88,6 +92,9 @@ class Game {
   // Later layers attach themselves once they exist; until then the game has no server link and no dialogs.
   void attachNetwork(NetworkLink* network) { network_ = network; }
   void attachExitDialog(ExitDialogOpener* opener) { exitDialog_ = opener; }
+  // The whole server link, which the menu and the round scenes need; null until one exists.
+  void attachServerLink(ServerLink* link) { serverLink_ = link; }
+  [[nodiscard]] ServerLink* serverLink() const { return serverLink_; }
   // The loading scene's way to the server; a loading scene already showing starts connecting.
   void attachLoadingNetwork(LoadingNetwork* network);
   [[nodiscard]] LoadingNetwork* loadingNetwork() const { return loadingNetwork_; }
@@ -119,9 +126,11 @@ class Game {
   std::unique_ptr<SystemEvents> systemEvents_;
   std::unique_ptr<TaskQueue> tasks_;
   std::unique_ptr<Popup> popup_;
+  std::unique_ptr<DrawingReplayer> replayer_;
   NetworkLink* network_ = nullptr;
   LoadingNetwork* loadingNetwork_ = nullptr;
   ExitDialogOpener* exitDialog_ = nullptr;
+  ServerLink* serverLink_ = nullptr;
   std::string pushToken_;
 };
 

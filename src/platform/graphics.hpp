@@ -57,6 +57,8 @@ class Graphics {
 
   // Starts drawing into `target` (the window when empty), cleared to `clear`.
   virtual void begin(TextureId target, Color clear) = 0;
+  // Starts drawing into the render target `target` over what it holds.
+  virtual void beginOver(TextureId target) = 0;
   virtual void draw(const DrawBatch& batch) = 0;
   // Ends the drawing into the target begun last; for the window, shows the frame.
   virtual void end() = 0;

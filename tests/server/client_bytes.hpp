@@ -49,6 +49,16 @@ inline std::string clientJsonRequest(int id, std::string_view route, const nlohm
   return clientRequest(id, route, body.dump());
 }
 
+inline std::string clientJsonNotify(std::string_view route, const nlohmann::json& body) {
+  std::string message;
+  message.push_back(static_cast<char>(server::MessageType::Notify) << 1);
+  const std::string wideRoute = server::widen(route);
+  message.push_back(static_cast<char>(wideRoute.size()));
+  message += wideRoute;
+  message += server::widen(body.dump());
+  return clientPackage(server::PackageType::Data, message);
+}
+
 // The server's frame, read back: its type and body, after checking the 24-bit length.
 struct ServerPackage {
   int type = 0;

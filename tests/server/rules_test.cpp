@@ -32,7 +32,7 @@ struct RulesFixture : ::testing::Test {
                                  {"127.0.0.1", 4321},
                                  std::string(kLink),
                                  [this](std::string_view line) { log.emplace_back(line); }},
-                  clock, random, secrets, *players);
+                  clock, random, secrets, *players, drawings);
   }
 
   // The frames sent since the last call, to one session.
@@ -69,6 +69,7 @@ struct RulesFixture : ::testing::Test {
   platform::Random random{7};
   testing::CountingSecrets secrets;
   testing::MemoryFiles files;
+  DrawingLibrary drawings;
   std::optional<PlayerStore> players;
   std::optional<Rules> rules;
   std::vector<std::string> log;
@@ -166,6 +167,27 @@ TEST_F(RulesFixture, ADamagedPlayersFileIsKeptAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(files.files.at(std::string(kPlayersFile) + ".damaged"), "{\"players\": [ {\"uid\": 3} ]}");
   const json reply = enter(1, json::object());
   EXPECT_TRUE(reply["uid"].is_string());
+}
+
+TEST_F(RulesFixture, AnOlderPlayersFileReadsWithDefaultsAndNewFieldsSurviveARestart) {
+  files.files[std::filesystem::path(kPlayersFile)] =
+      R"({"version": 1, "players": [{"uid": "guest1", "secret_sha256": "d", "hearts": 12, "words_guessed": 3}]})";
+  restart();
+  Player player = *players->find("guest1");
+  EXPECT_EQ(player.hearts, 12);
+  EXPECT_EQ(player.wordsGuessed, 3);
+  EXPECT_EQ(player.username, std::nullopt);
+  EXPECT_EQ(player.frames, std::vector<int>{Player::kFirstFrame});
+  EXPECT_EQ(player.pic, Player::kNoPicture);
+
+  player.username = "Ada";
+  player.frames = {1, 4};
+  player.bestRank = 2;
+  player.pendingFriends = {"guest2"};
+  ASSERT_TRUE(players->put(player));
+  restart();
+  EXPECT_EQ(*players->find("guest1"), player);
+  EXPECT_FALSE(players->loadProblem());
 }
 
 TEST_F(RulesFixture, AFailedSaveStillLetsThePlayerIn) {

@@ -9,7 +9,8 @@
 namespace varnolo::engine {
 
 Sprite::Sprite(Key, Engine& engine, std::vector<SpriteSequence> sequences, Size size)
-    : sequences_(std::move(sequences)), size_(size), scope_(engine.makeScope()) {
+    : sequences_(std::move(sequences)), size_(size), scope_(engine.makeScope()), nowMs_(engine.timeMs()) {
+  // A sprite played before its first frame starts its clock now, not at the engine's start.
   if (sequences_.empty()) sequences_.push_back({});
 }
 

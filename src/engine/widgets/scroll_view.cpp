@@ -47,8 +47,20 @@ ScrollView::ScrollView(Key, Engine& engine, ScrollViewOptions options)
   if (options_.background) {
     auto background = viewport_->add<RectShape>(size, ShapeStyle{*options_.background});
     background->setPosition(size.width / 2, size.height / 2);
+    background_ = background;
   }
   viewport_->insert(content_);
+}
+
+void ScrollView::setSize(Size size) {
+  options_.size = size;
+  viewport_->setPosition(-size.width / 2, -size.height / 2);
+  viewport_->setMask(rectangleMask(*engine_, size));
+  if (auto background = background_.lock()) {
+    background->setSize(size);
+    background->setPosition(size.width / 2, size.height / 2);
+  }
+  invalidate();
 }
 
 std::shared_ptr<ScrollView> ScrollView::make(Engine& engine, ScrollViewOptions options) {

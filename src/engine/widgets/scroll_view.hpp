@@ -12,6 +12,7 @@
 namespace varnolo::engine {
 
 class Engine;
+class RectShape;
 
 struct ScrollViewOptions {
   Size size{400, 400};
@@ -68,6 +69,8 @@ class ScrollView final : public Group {
   }
 
   [[nodiscard]] Size size() const override { return options_.size; }
+  // A new size for the window (the view stays centred where it is); the content does not move.
+  void setSize(Size size);
   [[nodiscard]] Rect localBounds() const override;
   [[nodiscard]] bool hits(Vec2 content) const override;
 
@@ -105,6 +108,7 @@ class ScrollView final : public Group {
   std::unique_ptr<Scope> scope_;  // momentum and glides die with the view
   std::shared_ptr<Group> viewport_;
   std::shared_ptr<Group> content_;
+  Handle<RectShape> background_;
   std::function<void(const ScrollEvent&)> onScroll_;
 
   Motion phase_ = Motion::Still;

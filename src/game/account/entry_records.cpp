@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/foundation/json_fields.hpp"
+
 namespace varnolo::game {
 namespace {
 
@@ -14,47 +16,10 @@ using nlohmann::json;
 constexpr std::string_view kDefaultPicture = "defualt";
 constexpr std::string_view kPictureByString = "pic By String";
 
-const json* member(const json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  const auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-// A whole number; a float counts when it has no fraction, since JSON encoders differ there.
-std::optional<std::int64_t> wholeNumber(const json& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number_unsigned()) {
-    const auto u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(u);
-  }
-  if (value.is_number_float()) {
-    const double d = value.get<double>();
-    // Beyond 2^62 a double no longer converts safely; no count or timestamp comes near it.
-    constexpr double kLargest = 4.6e18;
-    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < kLargest)
-      return static_cast<std::int64_t>(d);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::int64_t> wholeNumber(const json& object, const char* key) {
-  const json* v = member(object, key);
-  return v != nullptr ? wholeNumber(*v) : std::nullopt;
-}
-
-std::optional<std::string> text(const json& object, const char* key) {
-  const json* v = member(object, key);
-  if (v == nullptr || !v->is_string()) return std::nullopt;
-  return v->get<std::string>();
-}
-
-// A player id as text; ids come as texts, but a number is read as its decimal text.
-std::optional<std::string> playerId(const json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (auto n = wholeNumber(value)) return std::to_string(*n);
-  return std::nullopt;
-}
+using json_fields::member;
+using json_fields::playerId;
+using json_fields::text;
+using json_fields::wholeNumber;
 
 std::optional<std::vector<std::string>> playerIds(const json& object, const char* key) {
   const json* v = member(object, key);

@@ -1,5 +1,13 @@
 #include "game/foundation/frame_catalog.hpp"
 
+#include "game/leaderboard/leaderboard_frames.hpp"
+#include "game/menu/menu_frames.hpp"
+#include "game/round/guess_box.hpp"
+#include "game/round/hint_bar.hpp"
+#include "game/round/key_table.hpp"
+#include "game/round/public_chat.hpp"
+#include "game/round/round_effects.hpp"
+
 namespace varnolo::game {
 
 namespace {
@@ -16,6 +24,14 @@ std::vector<FrameRef> namedFrames() {
   append(all, overlay_frames::kAll);
   append(all, rate_frames::kAll);
   append(all, loading_frames::kAll);
+  append(all, keyFrames());
+  append(all, guess_box_frames::kAll);
+  append(all, leaderboard_frames::kAll);
+  append(all, leaderboard_frames::kPlayerFrames);
+  append(all, menu_frames::kAll);
+  append(all, hint_frames::kAll);
+  append(all, effect_frames::kAll);
+  append(all, chat_frames::kAll);
   return all;
 }
 

@@ -21,6 +21,11 @@ inline constexpr std::string_view kPreviousTopGuessers = "previousTopGuessers";
 inline constexpr std::string_view kPublicChatFlag = "publicChatFlag";
 inline constexpr std::string_view kRateGamesPlayed = "rateGamesPlayed";
 inline constexpr std::string_view kProgress = "progress";
+// The weekly challenge as last shown, whether it is complete, menu visits and an unclaimed video reward.
+inline constexpr std::string_view kAchieve = "achieve";
+inline constexpr std::string_view kWeekFlag = "weekFlag";
+inline constexpr std::string_view kGamesCount = "gamesCount";
+inline constexpr std::string_view kAdWatched = "adWatched";
 // The player's server ids: one group, each key under the group's prefix.
 inline constexpr std::string_view kAppUid = "app.UID";
 inline constexpr std::string_view kAppRid = "app.RID";
@@ -30,7 +35,8 @@ inline constexpr std::string_view kAppLegacySecId = "app.SEC_ID";
 // Every key above: the keys made from player ids (game/foundation/player_keys) are kept apart from these.
 inline constexpr std::array kAll{
     kMyToken,         kRateUs,   kCurrentProfile, kMessageCounters, kPreviousTopGuessers, kPublicChatFlag,
-    kRateGamesPlayed, kProgress, kAppUid,         kAppRid,          kAppJoinTime,         kAppLegacySecId};
+    kRateGamesPlayed, kProgress, kAchieve,        kWeekFlag,        kGamesCount,          kAdWatched,
+    kAppUid,          kAppRid,   kAppJoinTime,    kAppLegacySecId};
 }  // namespace preference_keys
 
 // The preference store as the game uses it: values are JSON, saved at once on every change.

@@ -12,6 +12,35 @@ inline constexpr std::string_view kGetChat = "connector.entryHandler.getChat";
 inline constexpr std::string_view kGetCurrency = "connector.entryHandler.getCurrency";
 inline constexpr std::string_view kUpdateToken = "connector.entryHandler.updateToken";
 inline constexpr std::string_view kGetUserProfilePic = "connector.entryHandler.getUserProfilePic";
+// Buying the next hint of the round with hearts.
+inline constexpr std::string_view kHint = "connector.entryHandler.hint";
+inline constexpr std::string_view kGetProfileData = "connector.entryHandler.getProfileData";
+inline constexpr std::string_view kGetProgressData = "connector.entryHandler.getProgressData";
+inline constexpr std::string_view kGiveVideoReward = "connector.entryHandler.giveVideoReward";
+// Looking players up: names, avatar frames, avatar kinds and weekly-challenge progress, by player id.
+inline constexpr std::string_view kGetUsernames = "connector.entryHandler.getUsernames";
+inline constexpr std::string_view kGetUserFrames = "connector.entryHandler.getUserFrames";
+inline constexpr std::string_view kGetUserAvatar = "connector.entryHandler.getUserAvatar";
+inline constexpr std::string_view kGetProgressBundle = "connector.entryHandler.getProgressBundle";
+inline constexpr std::string_view kSendFriendRequest = "connector.entryHandler.sendFriendRequest";
+inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvite";
+
+// The round.
+// A typed guess; the verdict comes as a push.
+inline constexpr std::string_view kUserAnswer = "connector.entryHandler.userAnswer";
+inline constexpr std::string_view kTakeDrawingData = "connector.entryHandler.takeDrawingData";
+inline constexpr std::string_view kAddUserToChannel = "connector.entryHandler.addUserTochannel";
+inline constexpr std::string_view kOtherUser = "connector.entryHandler.otherUser";
+inline constexpr std::string_view kGetGuessedArray = "connector.entryHandler.getGuessedArray";
+inline constexpr std::string_view kDemoFor = "connector.entryHandler.demoFor";
+inline constexpr std::string_view kNotGuessedCounter = "connector.entryHandler.notGuessedCounter";
+inline constexpr std::string_view kUpdateGamesAndEverything =
+    "connector.entryHandler.updateGamesAndEverything";
+inline constexpr std::string_view kGuessedWithoutHint = "connector.entryHandler.guessedWithoutHint";
+inline constexpr std::string_view kGetFriendsRank = "connector.entryHandler.getFreiendsRank";
+inline constexpr std::string_view kRemoveFromChannel = "connector.entryHandler.removeFromChannel";
+inline constexpr std::string_view kRemoveFromFriendChannel = "connector.entryHandler.removeFromFriendChannel";
+inline constexpr std::string_view kAddToFriendChannel = "connector.entryHandler.addToFriendChannel";
 
 // Every push a screen handles arrives under this name.
 inline constexpr std::string_view kChatPush = "onChat";

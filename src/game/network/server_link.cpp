@@ -3,22 +3,27 @@
 #include "engine/engine.hpp"
 #include "game/account/player_state.hpp"
 #include "game/game.hpp"
+#include "game/scene_names.hpp"
 
 namespace varnolo::game {
 
 ServerLink::ServerLink(Game& game, platform::Network& network, platform::CredentialStore& credentials,
-                       protocol::ClientOptions server)
+                       protocol::ClientOptions server, NetworkFacade::ClientFactory makeClient)
     : game_(&game), ids_(protocol::makeRequestIds()) {
   auto& engine = game.engine();
-  auto makeClient = [&network, &engine, ids = ids_.get(), &game](const protocol::ClientOptions& options) {
-    return protocol::makeClient(
-        protocol::ClientDevices{network, engine.scheduler(), engine.transitions(), *ids,
-                                [&game](std::string_view line) { game.logger().echo({std::string(line)}); }},
-        options);
-  };
+  if (!makeClient) {
+    makeClient = [&network, &engine, ids = ids_.get(), &game](const protocol::ClientOptions& options) {
+      return protocol::makeClient(
+          protocol::ClientDevices{
+              network, engine.scheduler(), engine.transitions(), *ids,
+              [&game](std::string_view line) { game.logger().echo({std::string(line)}); }},
+          options);
+    };
+  }
   facade_ = std::make_unique<NetworkFacade>(NetworkFacade::Devices{
       game, network, credentials, std::move(makeClient), std::move(server), game.playerState()});
   game.attachNetwork(facade_.get());
+  game.attachServerLink(this);
   if (PlayerState* state = game.playerState()) {
     procedure_ = std::make_unique<ConnectProcedure>(*facade_, *state);
     state->setRequester([facade = facade_.get()](std::string_view route, nlohmann::json body,
@@ -31,9 +36,13 @@ ServerLink::ServerLink(Game& game, platform::Network& network, platform::Credent
 }
 
 ServerLink::~ServerLink() {
+  // The menu and the round talk to the server through this link: they end first.
+  auto& scenes = game_->engine().scenes();
+  for (const auto name : {scene_names::kRound, scene_names::kMainMenu}) scenes.removeScene(std::string(name));
   game_->attachLoadingNetwork(nullptr);
   if (PlayerState* state = game_->playerState()) state->setRequester({});
   game_->attachNetwork(nullptr);
+  game_->attachServerLink(nullptr);
   loading_.reset();
   procedure_.reset();
   facade_.reset();

@@ -17,8 +17,9 @@ class Game;
 // game when made and detaches when ended; the game must outlive it.
 class ServerLink {
  public:
+  // `makeClient` replaces the protocol client (tests give a fake one); empty: the game-server protocol.
   ServerLink(Game& game, platform::Network& network, platform::CredentialStore& credentials,
-             protocol::ClientOptions server);
+             protocol::ClientOptions server, NetworkFacade::ClientFactory makeClient = {});
   ServerLink(const ServerLink&) = delete;
   ServerLink& operator=(const ServerLink&) = delete;
   ~ServerLink();

@@ -271,6 +271,12 @@ void GlesGraphics::bindTarget(TextureId target) {
 }
 
 void GlesGraphics::begin(TextureId target, Color clear) {
+  beginOver(target);
+  glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlesGraphics::beginOver(TextureId target) {
   if (!target) stats_ = {};
   targets_.push_back(target);
   bindTarget(target);
@@ -279,8 +285,6 @@ void GlesGraphics::begin(TextureId target, Color clear) {
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
-  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlesGraphics::end() {

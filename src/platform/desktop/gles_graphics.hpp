@@ -28,6 +28,7 @@ class GlesGraphics final : public Graphics {
   [[nodiscard]] Size textureSize(TextureId id) const override;
 
   void begin(TextureId target, Color clear) override;
+  void beginOver(TextureId target) override;
   void draw(const DrawBatch& batch) override;
   void end() override;
 

@@ -22,6 +22,7 @@ class NullGraphics final : public Graphics {
     const auto it = sizes_.find(id.value);
     return it == sizes_.end() ? Size{} : it->second;
   }
+  void beginOver(TextureId) override {}
   void begin(TextureId target, Color) override {
     if (!target) {
       stats_ = {};

@@ -45,6 +45,16 @@ TEST_F(SpriteTest, CountedSequenceStopsOnItsLastFrameAndSequencesSwitch) {
   EXPECT_EQ(sprite->sequence(), "idle");
 }
 
+TEST_F(SpriteTest, ASpriteMadeLateInTheRunPlaysFromItsFirstFrame) {
+  advance(5000);
+  auto sprite = make(1);
+  stage().insert(sprite);
+  sprite->play();
+  advance(150);
+  EXPECT_TRUE(sprite->playing());
+  EXPECT_EQ(sprite->frame(), 2);
+}
+
 TEST_F(SpriteTest, RemovedSpriteEndsItsFrameWork) {
   auto sprite = make(0);
   stage().insert(sprite);

@@ -55,6 +55,7 @@ class RecordingGraphics final : public platform::Graphics {
   void destroyTexture(platform::TextureId id) override { null.destroyTexture(id); }
   [[nodiscard]] Size textureSize(platform::TextureId id) const override { return null.textureSize(id); }
   void begin(platform::TextureId, Color) override {}
+  void beginOver(platform::TextureId) override {}
   void draw(const platform::DrawBatch& batch) override {
     vertices.insert(vertices.end(), batch.vertices.begin(), batch.vertices.end());
   }

@@ -142,6 +142,17 @@ TEST_F(ScrollViewTest, RowsOutsideTheViewportAreNotHit) {
   EXPECT_EQ(tappedRows, (std::vector<int>{2}));
 }
 
+TEST_F(ScrollViewTest, ANewSizeMovesTheViewportAndItsClip) {
+  list->setSize({400, 200});  // the viewport now spans 400..600 down
+  EXPECT_EQ(list->contentBounds(), (Rect{300, 400, 400, 200}));
+  tap({500, 350});
+  tap({500, 650});
+  EXPECT_TRUE(tappedRows.empty());
+  tap({500, 450});
+  EXPECT_EQ(tappedRows, (std::vector<int>{0}));
+  EXPECT_FLOAT_EQ(list->scrollLimit().y, -800);
+}
+
 TEST_F(ScrollViewTest, ADragTakesTheTouchFromAButtonInTheContent) {
   auto heart = list->content().insert(button("heart"));
   heart->setPosition(200, 250);
