@@ -3,6 +3,7 @@
 #include "game/account/loading_scene.hpp"
 #include "game/account/player_state.hpp"
 #include "game/foundation/popup.hpp"
+#include "game/menu/main_menu_scene.hpp"
 #include "game/network/network_link.hpp"
 #include "game/network/routes.hpp"
 #include "game/round/drawing_replayer.hpp"
@@ -85,6 +86,7 @@ Game::Game(GameDevices devices)
                         [this] { return std::make_unique<LoadingScene>(*this); });
   engine_->scenes().add(std::string(scene_names::kRound),
                         [this] { return std::make_unique<RoundScene>(*this); });
+  engine_->scenes().add(std::string(scene_names::kMainMenu), [this] { return MainMenuScene::make(*this); });
 
   // The start of the run proper.
   systemUi_->setIdleTimerEnabled(false);

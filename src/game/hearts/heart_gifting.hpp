@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
 #include "engine/time/scope.hpp"
 #include "game/screen_context.hpp"
@@ -26,7 +27,7 @@ class HeartGifting {
 
   struct Tap {
     std::string receiver;
-    engine::Group* animationParent = nullptr;
+    engine::Handle<engine::Group> animationParent;  // may be gone by the time the tap is handled
     Vec2 animationAt;
     std::string_view analyticsName;
   };

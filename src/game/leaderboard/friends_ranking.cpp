@@ -180,6 +180,8 @@ void FriendsRanking::buildGuest(engine::Group& panel, std::function<void()> onLo
 
   ShineButtonLook look{Atlas::Leaderboard, frames::kSignUpUp.name,    frames::kSignUpDown.name,
                        kSignUpMask,        frames::kButtonShine.name, frames::kSignUpGlow.name};
+  // The sign-up shine runs to the button's right edge and on past it.
+  look.shineEndWidths = 0.5f;
   look.shineOvershoot = kSignUpOvershoot;
   signUp_ = std::make_unique<ShineButton>(context.engine, context.textures, context.audio, panel, look,
                                           v.width * kSignUp.x, v.height * kSignUp.y,

@@ -75,7 +75,9 @@ SkeletalAnimation LeaderboardShared::spinner(engine::Group& parent, float x, flo
 
 void LeaderboardShared::giftHeart(const std::string& receiver, engine::Group& parent, Vec2 at) {
   if (heartBar == nullptr) return;
-  gifting.sendLoveBtn({receiver, &parent, at, kHeartAnalytics}, *heartBar);
+  const engine::Handle<engine::Group> where(
+      std::static_pointer_cast<engine::Group>(parent.shared_from_this()));
+  gifting.sendLoveBtn({receiver, where, at, kHeartAnalytics}, *heartBar);
 }
 
 std::shared_ptr<engine::ScrollView> makeRankingList(engine::Engine& engine, Size size) {

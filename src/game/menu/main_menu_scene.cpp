@@ -477,7 +477,7 @@ void MainMenuScene::onBadgeTouch(const engine::TouchEvent& event) {
 }
 
 void MainMenuScene::sendLoveBtn(const TopGuesserHeart& tap) {
-  gifting_->sendLoveBtn(HeartGifting::Tap{tap.receiver, tap.list.get(), tap.rowFrame + kHeartAnimationOffset,
+  gifting_->sendLoveBtn(HeartGifting::Tap{tap.receiver, tap.list, tap.rowFrame + kHeartAnimationOffset,
                                           "button_topGuesser_Sendheart"},
                         *heartBar_);
 }

@@ -19,6 +19,7 @@
 #include "game/menu/main_menu_view.hpp"
 #include "game/menu/menu_pages.hpp"
 #include "game/menu/profile_badge.hpp"
+#include "game/scene_params.hpp"
 #include "game/screen_context.hpp"
 
 namespace varnolo::game {
@@ -28,12 +29,6 @@ class HeartBar;
 class HeartGifting;
 class PopUp;
 class RewardVideoButton;
-
-// What the round scene hands the menu when it returns to it. Entering without parameters means coming from
-// the loading scene, which the start sound greets.
-struct MainMenuParams {
-  bool play = false;
-};
 
 // A push of the lobby, read once. Only the first kind that a push matches counts.
 struct LobbyPush {

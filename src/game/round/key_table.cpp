@@ -5,10 +5,13 @@ namespace {
 
 // Left edges from the base's left edge.
 constexpr float kFirst = 18;      // the first key of every row, and CAP
-constexpr float kTopPitch = 120;  // the top row, and the symbols beneath it
+constexpr float kTopPitch = 120;  // the top row
 constexpr float kPitch = 122;     // the second and third rows
 constexpr float kCapToA = 102;
 constexpr float kRow2Letters = kFirst + kCapToA;
+// The symbols stand on the second row's letters, so no letter key left beneath them shows between two
+// symbols; the first takes the caps key's place, a little further left since it is wider.
+constexpr float kFirstSymbol = 5;
 constexpr float kBackX = 872;
 constexpr float kSpaceX = 1034;
 
@@ -111,22 +114,23 @@ constexpr KeyRecord kKeys[] = {
      keys::kRow1},
     {"0", "0", "num0up", "num0down", "num0down2", KeyGroup::NumberSymbol, kFirst + 9 * kTopPitch,
      keys::kRow1},
-    {"-", "-", "minusup", "minusdown", "minusdown2", KeyGroup::NumberSymbol, kFirst, keys::kRow2},
-    {"'", "'", "apostropheup", "apostrophedown", "apostrophedown2", KeyGroup::NumberSymbol,
-     kFirst + 1 * kTopPitch, keys::kRow2},
-    {".", ".", "periodup", "perioddown", "perioddown2", KeyGroup::NumberSymbol, kFirst + 2 * kTopPitch,
+    {"-", "-", "minusup", "minusdown", "minusdown2", KeyGroup::NumberSymbol, kFirstSymbol, keys::kRow2},
+    {"'", "'", "apostropheup", "apostrophedown", "apostrophedown2", KeyGroup::NumberSymbol, kRow2Letters,
      keys::kRow2},
-    {",", ",", "commaup", "commadown", "commadown2", KeyGroup::NumberSymbol, kFirst + 3 * kTopPitch,
+    {".", ".", "periodup", "perioddown", "perioddown2", KeyGroup::NumberSymbol, kRow2Letters + 1 * kPitch,
      keys::kRow2},
-    {"!", "!", "exclaimup", "exclaimdown", "exclaimdown2", KeyGroup::NumberSymbol, kFirst + 4 * kTopPitch,
+    {",", ",", "commaup", "commadown", "commadown2", KeyGroup::NumberSymbol, kRow2Letters + 2 * kPitch,
      keys::kRow2},
-    {"?", "?", "questionup", "questiondown", "questiondown2", KeyGroup::NumberSymbol, kFirst + 5 * kTopPitch,
+    {"!", "!", "exclaimup", "exclaimdown", "exclaimdown2", KeyGroup::NumberSymbol, kRow2Letters + 3 * kPitch,
      keys::kRow2},
-    {"@", "@", "atup", "atdown", "atdown2", KeyGroup::NumberSymbol, kFirst + 6 * kTopPitch, keys::kRow2},
-    {"#", "#", "hashup", "hashdown", "hashdown2", KeyGroup::NumberSymbol, kFirst + 7 * kTopPitch,
+    {"?", "?", "questionup", "questiondown", "questiondown2", KeyGroup::NumberSymbol,
+     kRow2Letters + 4 * kPitch, keys::kRow2},
+    {"@", "@", "atup", "atdown", "atdown2", KeyGroup::NumberSymbol, kRow2Letters + 5 * kPitch, keys::kRow2},
+    {"#", "#", "hashup", "hashdown", "hashdown2", KeyGroup::NumberSymbol, kRow2Letters + 6 * kPitch,
      keys::kRow2},
-    {"&", "&", "ampup", "ampdown", "ampdown2", KeyGroup::NumberSymbol, kFirst + 8 * kTopPitch, keys::kRow2},
-    {"+", "+", "plusup", "plusdown", "plusdown2", KeyGroup::NumberSymbol, kFirst + 9 * kTopPitch,
+    {"&", "&", "ampup", "ampdown", "ampdown2", KeyGroup::NumberSymbol, kRow2Letters + 7 * kPitch,
+     keys::kRow2},
+    {"+", "+", "plusup", "plusdown", "plusdown2", KeyGroup::NumberSymbol, kRow2Letters + 8 * kPitch,
      keys::kRow2},
     {"emoji1", "\U0001F600", "emoji1up", "emoji1down", "", KeyGroup::NumberSymbol, kFirst, keys::kRow3},
     {"emoji2", "\U0001F602", "emoji2up", "emoji2down", "", KeyGroup::NumberSymbol, kFirst + 1 * kPitch,

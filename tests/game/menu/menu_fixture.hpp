@@ -43,8 +43,7 @@ class ListeningAudio final : public platform::Audio {
 // The menu over a joined fake server, with a stand-in round scene and a connect procedure that waits until
 // the test finishes it.
 struct MenuFixture {
-  explicit MenuFixture(::varnolo::testing::TestGame::Options options = {})
-      : screen(std::move(options)), audio(listening, VARNOLO_RES_DIR) {
+  MenuFixture() : audio(listening, VARNOLO_RES_DIR) {
     context = std::make_unique<ScreenContext>(*screen.context);
     context->audio = &audio;
     auto& scenes = screen.engine().scenes();
