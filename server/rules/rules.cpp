@@ -187,6 +187,12 @@ void Rules::send(SessionId id, std::string bytes) {
   pending_.frames.push_back({id, std::move(bytes)});
 }
 
+void Rules::closeAll() {
+  std::vector<SessionId> ids;
+  for (const auto& [id, session] : sessions_) ids.push_back(id);
+  for (const SessionId id : ids) drop(id, "the server closes every connection");
+}
+
 void Rules::drop(SessionId id, std::string_view why) {
   sessions_.erase(id);
   roundRoutes_.closed(id);

@@ -65,6 +65,8 @@ class Rules {
   // Pushes on a route to one session; dropped unless its handshake is done.
   void push(SessionId session, std::string_view route, const nlohmann::json& body);
 
+  // Closes every connection, as a server that restarts would.
+  void closeAll();
   // What to send and close since the last call, in order.
   [[nodiscard]] Output take();
   [[nodiscard]] std::size_t sessionCount() const { return sessions_.size(); }

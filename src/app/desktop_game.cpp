@@ -1,5 +1,7 @@
 #include "app/desktop_game.hpp"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include <iostream>
@@ -56,6 +58,8 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
   try {
     platform::desktop::SdlWindow::Options windowOptions;
     windowOptions.hidden = options.hiddenWindow;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
     window_ = platform::desktop::SdlWindow::open(windowOptions);
   } catch (const std::exception& e) {
     throw StartupError(e.what());
@@ -95,6 +99,25 @@ DesktopGame::~DesktopGame() {
   serverLink_.reset();
   game_.reset();
   engine_.reset();
+}
+
+bool parseWindowSize(std::string_view text, ProgramOptions& options) {
+  constexpr int kSmallest = 320;
+  constexpr int kLargest = 8192;
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int width = 0;
+  int height = 0;
+  const auto w = std::from_chars(text.data(), text.data() + x, width);
+  const auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+  if (w.ec != std::errc{} || w.ptr != text.data() + x || h.ec != std::errc{} ||
+      h.ptr != text.data() + text.size()) {
+    return false;
+  }
+  if (width < kSmallest || height < kSmallest || width > kLargest || height > kLargest) return false;
+  options.windowWidth = width;
+  options.windowHeight = height;
+  return true;
 }
 
 }  // namespace varnolo::app

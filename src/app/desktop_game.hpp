@@ -33,7 +33,13 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> settingsFile;
   std::optional<std::filesystem::path> dataDir;
   bool hiddenWindow = false;
+  // The window's size at start, which sets the content area's proportions as a phone's screen would.
+  int windowWidth = 1280;
+  int windowHeight = 720;
 };
+
+// Reads "WIDTHxHEIGHT" into the options; false for anything else or a size outside 320 to 8192.
+bool parseWindowSize(std::string_view text, ProgramOptions& options);
 
 // Everything the game needs on the desktop, made in order and ended in reverse: the settings, the folders,
 // the window and its devices, the stores, the stand-ins of the phone-only services, the engine and the game.

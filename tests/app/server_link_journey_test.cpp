@@ -82,14 +82,14 @@ TEST_F(ServerLinkJourney, FirstStartGetsAnIdAndARestartPresentsIt) {
   startServer();
   const auto settings = settingsFor(server_->wsPort(), server_->httpPort());
   startGame(settings);
-  play("wait Connected\n");
+  play("wait Playup\n");
   const std::string first = playerId();
   EXPECT_EQ(first.rfind("guest", 0), 0u) << first;
   EXPECT_TRUE(game_->game().preferences().value("app.UID"));
 
   game_.reset();
   startGame(settings);
-  play("wait Connected\n");
+  play("wait Playup\n");
   EXPECT_EQ(playerId(), first);
 }
 
@@ -97,15 +97,15 @@ TEST_F(ServerLinkJourney, AKilledAndRestartedServerIsRejoinedUnaided) {
   startServer();
   const std::uint16_t ws = server_->wsPort(), http = server_->httpPort();
   startGame(settingsFor(ws, http));
-  play("wait Connected\n");
+  play("wait Playup\n");
   const std::string id = playerId();
 
   server_.reset();
-  play("wait Can't connect to server!\n");
+  play("wait Reconnecting...\n");
   ASSERT_NE(game_->link(), nullptr);
   EXPECT_FALSE(game_->link()->facade().isConnected());
   startServer({}, ws, http);
-  // The loading scene has finished its own work by now; the link rejoins by itself, entry exchange included.
+  // The menu reconnects through the connect procedure, entry exchange included.
   for (int frames = 0; frames < kRejoinFrames && !game_->link()->facade().isConnected(); ++frames) {
     game_->advance(engine::Engine::kFrameMs);
   }
@@ -155,7 +155,7 @@ TEST_F(ServerLinkJourney, WithNoNetworkTheLoadingSceneShowsItsTextsAndKeepsMovin
   EXPECT_NE(stripX(), before);
   // It keeps trying: the server comes up and the game joins.
   startServer({}, ws, http);
-  play("wait Connected\n");
+  play("wait Playup\n");
 }
 
 }  // namespace

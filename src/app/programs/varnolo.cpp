@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
 
 #include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
@@ -14,7 +15,13 @@ int main(int argc, char** argv) {
   app::ProgramOptions options;
   cli.add_option("--settings", options.settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, credentials and the cache in DIR");
+  std::string window;
+  cli.add_option("--window", window, "The window's size at start, WIDTHxHEIGHT (default 1280x720)");
   if (const auto stop = app::parseCommandLine(cli, argc, argv, "varnolo")) return *stop;
+  if (!window.empty() && !app::parseWindowSize(window, options)) {
+    std::cerr << "varnolo: --window: expected WIDTHxHEIGHT from 320 to 8192, not '" << window << "'\n";
+    return 2;
+  }
   try {
     platform::SystemClock clock;
     app::DesktopGame game(options, clock);

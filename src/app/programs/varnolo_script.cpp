@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "app/command_line.hpp"
 #include "app/desktop_game.hpp"
@@ -32,8 +33,14 @@ int main(int argc, char** argv) {
   std::string script;
   cli.add_option("--settings", options.settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Keep preferences, credentials and the cache in DIR");
+  std::string window;
+  cli.add_option("--window", window, "The window's size at start, WIDTHxHEIGHT (default 1280x720)");
   cli.add_option("SCRIPT", script, "The script file, or - for standard input")->required();
   if (const auto stop = app::parseCommandLine(cli, argc, argv, "varnolo-script")) return *stop;
+  if (!window.empty() && !app::parseWindowSize(window, options)) {
+    std::cerr << "varnolo-script: --window: expected WIDTHxHEIGHT from 320 to 8192, not '" << window << "'\n";
+    return 2;
+  }
   std::ifstream file;
   if (script != "-") {
     file.open(script);

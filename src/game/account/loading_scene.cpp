@@ -358,13 +358,6 @@ void LoadingScene::goToMainMenu() {
   if (leaving_) return;
   leaving_ = true;
   auto& scenes = game_->engine().scenes();
-  if (!scenes.has(std::string(scene_names::kMainMenu))) {
-    // The main menu is not part of the game yet: the scene stays, connected.
-    scope_->cancel(dotTimer_);
-    setStatus(std::string(kConnected));
-    game_->logger().echo({"LoadingScene:", "no main menu scene yet; staying on the loading scene"});
-    return;
-  }
   // Removing the scene destroys this object, so it happens on the next turn, outside every step of the scene.
   scope_->after(0, [&scenes] {
     scenes.removeScene(std::string(scene_names::kLoading));

@@ -290,7 +290,8 @@ TEST_F(LoadingSceneTest, MaintenanceAndMandatoryUpdatesDoNotConnect) {
   EXPECT_TRUE(net.probes.empty());
 }
 
-TEST_F(LoadingSceneTest, AJoinFillsTheStoreFetchesEverythingAndStaysWhileThereIsNoMainMenu) {
+TEST_F(LoadingSceneTest, AJoinFillsTheStoreFetchesEverythingAndThenGoesToTheMenu) {
+  registerMenu();
   touchTemporary("f2fpic");  // f2's picture is already here
   connectOnce();
   join(fullReply());
@@ -337,13 +338,8 @@ TEST_F(LoadingSceneTest, AJoinFillsTheStoreFetchesEverythingAndStaysWhileThereIs
          json::parse(R"([{"uid": "f1", "pic": "https://p/f1"}])"));
   finishDownload("f1fpic", false);
   t_.advance(100);
-  EXPECT_EQ(t_.engine().scenes().currentName(), scene_names::kLoading);
-  EXPECT_EQ(status(), "Connected");
-  t_.advance(LoadingScene::kDotIntervalMs * 5);
-  EXPECT_EQ(status(), "Connected");
-  EXPECT_NE(std::find(t_.console.begin(), t_.console.end(),
-                      " LoadingScene: no main menu scene yet; staying on the loading scene"),
-            t_.console.end());
+  EXPECT_EQ(t_.engine().scenes().currentName(), scene_names::kMainMenu);
+  EXPECT_EQ(menusMade_, 1);
 }
 
 TEST_F(LoadingSceneTest, WithAMainMenuTheSceneLeavesOnceAfterItsLastStep) {

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "engine/engine.hpp"
+#include "game/account/player_state.hpp"
+#include "game/round/drawing_replayer.hpp"
+#include "game/round/hint_bar.hpp"
+#include "game/round/in_game_screen.hpp"
+#include "game/round/round_scene.hpp"
+#include "game/scene_names.hpp"
+#include "platform/desktop/desktop_network.hpp"
+#include "platform/system_clock.hpp"
+#include "server/local_server.hpp"
+#include "support/test_game.hpp"
+
+namespace varnolo {
+namespace {
+
+// Real seconds: the local server runs its rounds on the wall clock, shortened for the journey.
+constexpr double kRoundSeconds = 24;
+constexpr double kCountdownSeconds = 12;
+
+// Rounds played from the menu against the local server over real loopback sockets: a new player's whole round
+// on the game's keyboard, a second player joining it, and the ways a round is rebuilt.
+class RoundJourney : public ::testing::Test {
+ protected:
+  RoundJourney() : network_(platform::TlsOptions{}), random_(5) {
+    std::string folder = (std::filesystem::temp_directory_path() / "varnolo-round-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a folder");
+    serverData_ = folder;
+    std::filesystem::create_directories(VARNOLO_SHOTS_DIR);
+    server_ = std::make_unique<server::LocalServer>(server::LocalServerOptions{
+        .dataDir = serverData_,
+        .clock = serverClock_,
+        .random = random_,
+        .round = server::RoundOptions{
+            .roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 2}});
+  }
+  ~RoundJourney() override {
+    players_.clear();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(serverData_, ec);
+  }
+
+  struct Player {
+    platform::MemoryPreferenceStore preferences;
+    platform::MemoryCredentialStore credentials;
+    std::unique_ptr<testing::TestGame> game;
+    std::unique_ptr<testing::TestGame::VirtualLoop> loop;
+  };
+
+  Player& join(bool draws) {
+    auto player = std::make_unique<Player>();
+    game::GameSettings s;
+    s.server = game::ServerAddress{"127.0.0.1", server_->wsPort(), false};
+    s.fileStore = game::FileStore{server_->fileStoreUrl(), server_->httpPort()};
+    player->game = std::make_unique<testing::TestGame>(
+        testing::TestGame::Options{.draws = draws,
+                                   .settings = std::move(s),
+                                   .preferences = &player->preferences,
+                                   .network = &network_,
+                                   .credentials = &player->credentials,
+                                   .eachFrame = [this] { server_->poll(); }});
+    player->loop = std::make_unique<testing::TestGame::VirtualLoop>(*player->game);
+    players_.push_back(std::move(player));
+    return *players_.back();
+  }
+
+  // Runs a script on one player while the others keep running, a frame each in turn.
+  void play(Player& who, const std::string& script) {
+    std::ostringstream out, errors;
+    tools::ScriptDriver driver(
+        who.game->engine(), *who.loop,
+        [&who](const Bitmap& shot, const std::string& file) {
+          return who.game->images().writePng(shot, std::filesystem::path(VARNOLO_SHOTS_DIR) / file);
+        },
+        out);
+    std::istringstream in(script);
+    ASSERT_TRUE(driver.runAll(in, "round journey", errors)) << errors.str();
+  }
+  // Lets every player run until `done` holds or `seconds` pass.
+  bool runUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds * 1000; t += engine::Engine::kFrameMs) {
+      if (done()) return true;
+      for (auto& p : players_) p->game->advance(engine::Engine::kFrameMs);
+    }
+    return done();
+  }
+  static game::RoundScene* round(Player& who) {
+    return dynamic_cast<game::RoundScene*>(
+        who.game->engine().scenes().find(std::string(game::scene_names::kRound)));
+  }
+  static bool guessing(Player& who) {
+    auto* scene = round(who);
+    return scene != nullptr && scene->screen() != nullptr && scene->screen()->hintBar().exists() &&
+           scene->roundSecondsLeft().value_or(0) > 10;
+  }
+  // The taps that type `word` on the game's keyboard (upper-case letters and spaces).
+  static std::string typing(const std::string& word) {
+    std::string lines;
+    for (char c : word) lines += c == ' ' ? "tap spaceup\n" : std::string("tap ") + c + "up\n";
+    return lines;
+  }
+
+  platform::desktop::DesktopNetwork network_;
+  platform::SystemClock serverClock_;
+  platform::Random random_;
+  std::filesystem::path serverData_;
+  std::unique_ptr<server::LocalServer> server_;
+  std::vector<std::unique_ptr<Player>> players_;
+};
+
+TEST_F(RoundJourney, ANewPlayerPlaysARoundOnTheKeyboardAndTheNext) {
+  Player& a = join(true);
+  play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  // A round that has just begun leaves time for the whole journey.
+  ASSERT_TRUE(runUntil([&] { return guessing(a); }, kRoundSeconds + kCountdownSeconds + 10));
+  auto* scene = round(a);
+  const std::string answer = scene->ui().answerString;
+  ASSERT_FALSE(answer.empty());
+  play(a, "sleep 1500\nshot round-drawing.png\n");
+
+  // The four hints, one after the other.
+  const auto heartsBefore = a.game->game().playerState()->hearts().value_or(0);
+  for (int hint = 1; hint <= 4; ++hint) {
+    play(a, "tap hintup\nsleep 1300\n");
+    EXPECT_EQ(scene->screen()->hintBar().nextHint(), hint + 1);
+  }
+  EXPECT_EQ(a.game->game().playerState()->hearts().value_or(0), heartsBefore - 40);
+  play(a, "shot round-hints.png\n");
+
+  // Wrong, then right, on the game's keyboard.
+  play(a, "tap guesstab\nsleep 400\n" + typing("ZQX") + "shot round-typed.png\ntap guessup\nsleep 800\n");
+  EXPECT_FALSE(scene->roundGuessed());
+  const std::string letters = scene->ui().answerString;  // the first hint took out the answer's first space
+  std::string typed;
+  for (char c : answer) typed += c;
+  play(a, typing(typed) + "tap guessup\nsleep 1200\nshot round-guessed.png\n");
+  EXPECT_TRUE(scene->roundGuessed()) << answer << " / " << letters;
+
+  // The leaderboard counts down, and the next round begins.
+  ASSERT_TRUE(runUntil([&] { return scene->ui().isLeaderBoard; }, kRoundSeconds));
+  play(a, "wait NEXT GAME STARTS IN : " + std::to_string(static_cast<int>(kCountdownSeconds) - 3) +
+              "\nshot round-leaderboard.png\n");
+  ASSERT_TRUE(runUntil([&] { return !scene->ui().isLeaderBoard && scene->roundSecondsLeft() > 10; },
+                       kCountdownSeconds + 10));
+  EXPECT_FALSE(scene->roundGuessed());
+  EXPECT_NE(scene->ui().answerString, answer);
+}
+
+TEST_F(RoundJourney, ASecondPlayerJoinsMidRoundAndSeesTheSamePicture) {
+  Player& a = join(false);
+  play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  ASSERT_TRUE(runUntil([&] { return guessing(a); }, kRoundSeconds + kCountdownSeconds + 10));
+  play(a, "sleep 4000\n");
+  Player& b = join(false);
+  play(b, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  ASSERT_TRUE(runUntil([&] { return guessing(b); }, 10));
+  play(b, "sleep 2000\n");
+  EXPECT_EQ(round(b)->ui().answerString, round(a)->ui().answerString);
+  const auto& ra = a.game->game().replayer();
+  const auto& rb = b.game->game().replayer();
+  EXPECT_EQ(rb.total(), ra.total());
+  // Caught up at once, then live: both stand within a second's points of each other.
+  EXPECT_NEAR(static_cast<double>(rb.playbackPosition()), static_cast<double>(ra.playbackPosition()),
+              ra.total() / 10.0);
+}
+
+TEST_F(RoundJourney, ALostConnectionAndALongSuspendRejoinAndAShortOneDoesNot) {
+  Player& a = join(false);
+  play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  const auto* first = round(a);
+  ASSERT_NE(first, nullptr);
+
+  // A suspend of 39 s keeps the scene and its connection. The desktop's loop runs on while the window is
+  // minimised, so the heartbeats go on meanwhile.
+  play(a, "suspend\n");
+  runUntil([] { return false; }, 39);
+  play(a, "resume\nsleep 1000\n");
+  EXPECT_EQ(round(a), first);
+  EXPECT_TRUE(a.game->link()->facade().isConnected());
+
+  // 40 s rebuilds the scene, which reconnects and rejoins.
+  play(a, "suspend\n");
+  a.game->clock_.advance(40000);
+  play(a, "resume\nwait timerbase\n");
+  const auto* second = round(a);
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(runUntil([&] { return a.game->link()->facade().isConnected(); }, 20));
+
+  // The server drops the connection: the scene is rebuilt again and rejoins.
+  server_->rules().closeAll();
+  ASSERT_TRUE(runUntil([&] { return round(a) != second; }, 10));
+  ASSERT_TRUE(runUntil([&] { return a.game->link()->facade().isConnected(); }, 30));
+  play(a, "wait timerbase\n");
+}
+
+}  // namespace
+}  // namespace varnolo
