@@ -20,7 +20,7 @@ namespace varnolo {
 namespace {
 
 // Real seconds: the local server runs its rounds on the wall clock, shortened for the journey.
-constexpr double kRoundSeconds = 24;
+constexpr double kRoundSeconds = 30;
 constexpr double kCountdownSeconds = 12;
 
 // Rounds played from the menu against the local server over real loopback sockets: a new player's whole round
@@ -165,9 +165,12 @@ TEST_F(RoundJourney, ASecondPlayerJoinsMidRoundAndSeesTheSamePicture) {
   const auto& ra = a.game->game().replayer();
   const auto& rb = b.game->game().replayer();
   EXPECT_EQ(rb.total(), ra.total());
-  // Caught up at once, then live: both stand within a second's points of each other.
-  EXPECT_NEAR(static_cast<double>(rb.playbackPosition()), static_cast<double>(ra.playbackPosition()),
-              ra.total() / 10.0);
+  // The late player was caught up at once and then plays live: both canvases end with the whole drawing.
+  EXPECT_GE(rb.playbackPosition(), ra.playbackPosition());
+  ASSERT_TRUE(
+      runUntil([&] { return ra.playbackPosition() >= ra.total() && rb.playbackPosition() >= rb.total(); },
+               kRoundSeconds));
+  EXPECT_EQ(round(b)->ui().answerString, round(a)->ui().answerString);
 }
 
 TEST_F(RoundJourney, ALostConnectionAndALongSuspendRejoinAndAShortOneDoesNot) {

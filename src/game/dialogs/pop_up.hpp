@@ -13,7 +13,7 @@ class PopUp {
   explicit PopUp(const ScreenContext& context);
   PopUp(const PopUp&) = delete;
   PopUp& operator=(const PopUp&) = delete;
-  ~PopUp();
+  ~PopUp() = default;
 
   // The sign-in dialog: `onSignedIn` after a sign-in or sign-up in it, `onFailed` when one fails or the
   // dialog is closed.
@@ -24,8 +24,11 @@ class PopUp {
   [[nodiscard]] bool open() const { return open_; }
 
  private:
-  const ScreenContext* context_;
   bool open_ = false;
+  // What the open dialog calls back.
+  std::function<void()> onSignedIn_;
+  std::function<void()> onFailed_;
+  std::function<void()> onClosed_;
 };
 
 }  // namespace varnolo::game

@@ -5,22 +5,22 @@ namespace varnolo::game {
 // The panel's tab, rows, chats and search come with the friends feature; until then the round has no panel:
 // nothing opens, and the drawing never slides aside.
 
-FriendsPanel::FriendsPanel(const ScreenContext& context, RoundUiState& state)
-    : context_(&context), state_(&state) {}
-
-FriendsPanel::~FriendsPanel() = default;
+FriendsPanel::FriendsPanel(const ScreenContext& context, RoundUiState& state) {
+  (void)context;
+  (void)state;
+}
 
 void FriendsPanel::createUI(engine::Group& view, engine::Handle<engine::Group> panelGroup) {
   (void)view;
-  (void)panelGroup;
+  panelGroup_ = std::move(panelGroup);
 }
 
 void FriendsPanel::createChatAndSearchFrndUI(engine::Handle<engine::Group> panelGroup) {
-  (void)panelGroup;
+  panelGroup_ = std::move(panelGroup);
 }
 
 engine::Handle<engine::Group> FriendsPanel::createGuessChat(std::function<void()> onSignIn) {
-  (void)onSignIn;
+  onSignIn_ = std::move(onSignIn);
   return {};
 }
 

@@ -23,7 +23,7 @@ class FriendsPanel {
   FriendsPanel(const ScreenContext& context, RoundUiState& state);
   FriendsPanel(const FriendsPanel&) = delete;
   FriendsPanel& operator=(const FriendsPanel&) = delete;
-  ~FriendsPanel();
+  ~FriendsPanel() = default;
 
   // The tab, its hit area and the open and close listeners, in `panelGroup`.
   void createUI(engine::Group& view, engine::Handle<engine::Group> panelGroup);
@@ -62,8 +62,8 @@ class FriendsPanel {
   void clearForScene();
 
  private:
-  const ScreenContext* context_;
-  RoundUiState* state_;
+  engine::Handle<engine::Group> panelGroup_;
+  std::function<void()> onSignIn_;
 };
 
 }  // namespace varnolo::game

@@ -4,7 +4,9 @@ namespace varnolo::game {
 
 // The bar's hearts, gift box and refill countdown come with heart gifting; until then the bar is its group.
 
-HeartBar::HeartBar(const ScreenContext& context) : context_(&context) {}
+HeartBar::HeartBar(const ScreenContext& context) {
+  (void)context;
+}
 
 HeartBar::~HeartBar() {
   clear();
@@ -23,10 +25,12 @@ void HeartBar::clear() {
   grp_ = {};
 }
 
-void HeartBar::clearTimer() {}
+void HeartBar::clearTimer() {
+  onRefilled_ = {};
+}
 
 void HeartBar::startTimerForNoHearts(std::function<void()> onRefilled) {
-  (void)onRefilled;
+  onRefilled_ = std::move(onRefilled);
 }
 
 void HeartBar::resetHeartBar() {}

@@ -34,8 +34,8 @@ class HeartBar {
   [[nodiscard]] std::optional<std::int64_t> getTheRemainTime() const;
 
  private:
-  const ScreenContext* context_;
   engine::Handle<engine::Group> grp_;
+  std::function<void()> onRefilled_;
 };
 
 }  // namespace varnolo::game

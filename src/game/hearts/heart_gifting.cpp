@@ -4,7 +4,9 @@ namespace varnolo::game {
 
 // Taps gather into batches once heart gifting lands; until then a heart button does nothing.
 
-HeartGifting::HeartGifting(const ScreenContext& context) : context_(&context) {}
+HeartGifting::HeartGifting(const ScreenContext& context) {
+  (void)context;
+}
 
 HeartGifting::~HeartGifting() = default;
 

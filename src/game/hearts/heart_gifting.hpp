@@ -38,7 +38,6 @@ class HeartGifting {
   [[nodiscard]] const std::map<std::string, std::int64_t>& pending() const { return heartSendArr_; }
 
  private:
-  const ScreenContext* context_;
   std::map<std::string, std::int64_t> heartSendArr_;
 };
 

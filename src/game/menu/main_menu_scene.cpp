@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/foundation/json_fields.hpp"
+
 #include "engine/engine.hpp"
 #include "game/account/player_state.hpp"
 #include "game/dialogs/pop_up.hpp"
@@ -36,33 +38,15 @@ using nlohmann::json;
 constexpr Color kInk = Color::rgb(0x2a1c12);
 constexpr std::int64_t kMsPerSecond = 1000;
 
-const json* member(const json& record, std::string_view key) {
-  if (!record.is_object()) return nullptr;
-  const auto it = record.find(key);
-  return it == record.end() ? nullptr : &*it;
-}
-
-bool isTrue(const json& record, std::string_view key) {
-  const json* value = member(record, key);
-  return value != nullptr && value->is_boolean() && value->get<bool>();
-}
+using json_fields::isTrue;
+using json_fields::member;
 
 std::optional<std::int64_t> wholeNumber(const json* value) {
-  if (value == nullptr || !value->is_number()) return std::nullopt;
-  if (value->is_number_float()) {
-    const double d = value->get<double>();
-    if (!std::isfinite(d)) return std::nullopt;
-    return static_cast<std::int64_t>(std::floor(d));
-  }
-  return value->get<std::int64_t>();
+  return value == nullptr ? std::nullopt : json_fields::wholeNumber(*value);
 }
 
-// A player id as pushes carry it: a text, or a number written out.
 std::optional<std::string> playerId(const json* value) {
-  if (value == nullptr) return std::nullopt;
-  if (value->is_string()) return value->get<std::string>();
-  if (value->is_number()) return value->dump();
-  return std::nullopt;
+  return value == nullptr ? std::nullopt : json_fields::playerId(*value);
 }
 
 std::optional<std::vector<std::string>> idsOf(const json* value) {

@@ -212,7 +212,12 @@ void InGameScreen::showGuessedCounter(std::int64_t guessed, std::int64_t all) {
   count->setX(v.width / 2 + kCountCentreFromCentre);
   count->setVisible(true);
   drawingGrp_->toFront(count.get());
-  rest->setText("/" + std::to_string(all) + " " + std::string(kGuessedPlayerText));
+  // Appended in steps: GCC 12 at -O3 misreads "/" + std::string as an overlapping copy (-Wrestrict).
+  std::string restText = "/";
+  restText += std::to_string(all);
+  restText += ' ';
+  restText += kGuessedPlayerText;
+  rest->setText(restText);
   rest->setX(count->x() + count->width() / 2);
   rest->setVisible(true);
   drawingGrp_->toFront(rest.get());
