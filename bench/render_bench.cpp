@@ -26,6 +26,7 @@
 #include "platform/system_clock.hpp"
 #include "protocol_bench.hpp"
 #include "replayer_bench.hpp"
+#include "round_bench.hpp"
 
 namespace varnolo::bench {
 namespace {
@@ -343,9 +344,9 @@ void help() {
       "1,000\n"
       "moving sprites of one atlas (one draw call, game-side CPU under 0.5 ms), an unchanged frame (not "
       "drawn)\n"
-      "and a minimised game (under 1%% of a core), then prints PASS or FAIL for each limit. Without a "
-      "display\n"
-      "it draws offscreen.\n\n");
+      "and a minimised game (under 1%% of a core), a frame of the round screen while a drawing replays, "
+      "then\n"
+      "prints PASS or FAIL for each limit. Without a display it draws offscreen.\n\n");
   benchmark::PrintDefaultHelp();
 }
 
@@ -363,12 +364,15 @@ int main(int argc, char** argv) {
   bench.registerAll();
   varnolo::bench::ReplayerBench replayer(bench.graphics(), [&bench] { return bench.floorWallMs(); });
   replayer.registerAll();
+  varnolo::bench::RoundBench roundScreen(bench.graphics(), [&bench] { return bench.floorWallMs(); });
+  roundScreen.registerAll();
   varnolo::bench::ProtocolBench protocol;
   protocol.registerAll();
   benchmark::RunSpecifiedBenchmarks();
   const bool drawing = bench.verdicts();
   const bool replaying = replayer.verdicts();
-  const bool ok = protocol.verdicts() && drawing && replaying;
+  const bool rounds = roundScreen.verdicts();
+  const bool ok = protocol.verdicts() && drawing && replaying && rounds;
   benchmark::Shutdown();
   return ok ? 0 : 1;
 }

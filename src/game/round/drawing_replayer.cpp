@@ -418,6 +418,19 @@ bool DrawingReplayer::shrunk() const {
   return state_->shrunk;
 }
 
+bool DrawingReplayer::coversView() const {
+  const State& s = *state_;
+  const engine::DisplayObject& canvas = *s.canvas;
+  const engine::DisplayObject* paper = s.background.get();
+  if (s.shrunk || canvas.parent() == nullptr || !canvas.visible() || canvas.alpha() < 1 || paper == nullptr ||
+      !paper->visible() || paper->alpha() < 1 || canvas.rotation() != 0 || paper->rotation() != 0) {
+    return false;
+  }
+  const Size view = s.engine->content();
+  const Rect covered = boundsUnder(canvas.localTransform() * paper->localTransform(), paper->localBounds());
+  return covered.x <= 0 && covered.y <= 0 && covered.right() >= view.width && covered.bottom() >= view.height;
+}
+
 int DrawingReplayer::paceDivisor() const {
   return state_->divisor;
 }

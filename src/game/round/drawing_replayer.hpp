@@ -93,6 +93,8 @@ class DrawingReplayer {
   [[nodiscard]] bool paused() const;
   [[nodiscard]] bool stopped() const;
   [[nodiscard]] bool shrunk() const;
+  // Whether the canvas stands in its view, shown and opaque at full size: then nothing under it is seen.
+  [[nodiscard]] bool coversView() const;
   [[nodiscard]] int paceDivisor() const;
   // Points played by one tick of a task started now.
   [[nodiscard]] std::int64_t pointsPerTick() const;

@@ -119,6 +119,8 @@ void InGameScreen::createBackGround(engine::Group& view) {
     }
     return true;
   });
+  // It stays touchable while hidden under the replayer's canvas.
+  background->setHitTestable(true);
   view.insertAt(0, background);
   backGround_ = background;
 }
@@ -144,6 +146,18 @@ void InGameScreen::createUI(engine::Group& view, engine::Handle<engine::Group> p
     view.toBack(background.get());
   }
   friendsPanel_->createUI(view, std::move(panelGroup));
+  scope_->cancel(coverTask_);
+  coverTask_ = scope_->onFrame([this](const engine::FrameEvent&) { showLayersUnderCanvas(); });
+}
+
+void InGameScreen::showLayersUnderCanvas() {
+  // The canvas is opaque: while it covers the view, what lies under it costs a frame and shows nothing.
+  const bool shown = !context_->replayer.coversView();
+  const auto show = [shown](engine::DisplayObject* layer) {
+    if (layer != nullptr && layer->visible() != shown) layer->setVisible(shown);
+  };
+  show(backGround_.get());
+  show(backDrawingImg_.get());
 }
 
 InGameScreen::TimerAssets InGameScreen::createDrawingTimerUI() {

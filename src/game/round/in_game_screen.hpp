@@ -114,11 +114,14 @@ class InGameScreen {
 
  private:
   void raiseOverlays();
+  // Hides the background and the drawing-space picture while the replayer's canvas covers them.
+  void showLayersUnderCanvas();
   [[nodiscard]] StrokeScreen strokeScreen();
 
   const ScreenContext* context_;
   RoundUiState* state_;
   std::unique_ptr<engine::Scope> scope_;
+  engine::TaskId coverTask_;
   // Groups: the drawing group lies in the round view; the others above it, on the stage.
   std::shared_ptr<engine::Group> drawingGrp_;
   std::shared_ptr<engine::Group> keyBoardGroup_;

@@ -4,6 +4,7 @@
 
 #include "game/round/hint_bar.hpp"
 #include "game/round/in_game_screen.hpp"
+#include "game/round/keyboard.hpp"
 #include "game/round/round_fixture.hpp"
 
 namespace varnolo::game::testing {
@@ -15,6 +16,16 @@ std::size_t notified(const FakeClient& client, std::string_view route) {
   std::size_t n = 0;
   for (const auto& sent : client.notifications) n += sent.route == route ? 1 : 0;
   return n;
+}
+
+engine::DisplayObject* labelled(const engine::Group& group, std::string_view label) {
+  for (const auto& child : group.children()) {
+    if (child->label() == label) return child.get();
+    if (const auto* inner = dynamic_cast<const engine::Group*>(child.get())) {
+      if (auto* found = labelled(*inner, label)) return found;
+    }
+  }
+  return nullptr;
 }
 
 json progress(int first, int last, double secMs) {
@@ -34,6 +45,36 @@ TEST(RoundScene, JoinsARunningRoundAndCatchesItsDrawingUp) {
   ASSERT_NE(f.scene()->screen(), nullptr);
   EXPECT_TRUE(f.scene()->screen()->hintBar().exists());
   EXPECT_FALSE(f.scene()->screen()->loadingDrawingShown());
+}
+
+TEST(RoundScene, TheLayersUnderTheCanvasAreDrawnOnlyWhileItDoesNotCoverThem) {
+  RoundFixture f;
+  f.enter();
+  f.joinGuessing(250);
+  f.advance(100);
+  auto& stage = f.game.engine().stage();
+  auto* picture = labelled(stage, "drawingspace");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(f.replayer().coversView());
+  EXPECT_FALSE(picture->visible());
+
+  // The hidden background still takes the tap that lowers the raised keyboard.
+  auto* screen = f.scene()->screen();
+  screen->keyboard().keyBoardTransition(true);
+  f.advance(1000);
+  ASSERT_FALSE(f.scene()->ui().keyBoardTransFlag);
+  f.game.engine().touches().touch(engine::TouchEvent::Phase::Began, {900, 420});
+  f.game.engine().touches().touch(engine::TouchEvent::Phase::Ended, {900, 420});
+  f.advance(1000);
+  EXPECT_TRUE(f.scene()->ui().keyBoardTransFlag);
+
+  f.replayer().shrink();
+  f.advance(100);
+  EXPECT_FALSE(f.replayer().coversView());
+  EXPECT_TRUE(picture->visible());
+  f.replayer().expand();
+  f.advance(1000);
+  EXPECT_FALSE(picture->visible());
 }
 
 TEST(RoundScene, AsksForTheDrawingAgainUntilTheServerHasOne) {
