@@ -49,6 +49,7 @@ Game::Game(GameDevices devices)
       systemUi_(&devices.systemUi),
       push_(&devices.push),
       random_(&devices.random),
+      signIn_(devices.signIn),
       scope_(devices.engine.makeScope()) {
   backToExit = false;
   push_->registerForPush(scope_->guard([this](const platform::Notification& n) { onNotification(n); }));

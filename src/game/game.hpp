@@ -19,6 +19,7 @@
 #include "platform/phone.hpp"
 #include "platform/preferences.hpp"
 #include "platform/random.hpp"
+#include "platform/social.hpp"
 
 namespace varnolo::game {
 
@@ -48,6 +49,8 @@ struct GameDevices {
   AnalyticsServices analytics;
   GameSettings settings;
   Logger::Sink console = Logger::standardOutput();
+  // The phone's sign-in services; none where the device has them not (sign-in then fails cleanly).
+  platform::SignInServices signIn{};
 };
 
 // Opens the exit question; the dialogs provide it.
@@ -74,6 +77,7 @@ class Game {
   [[nodiscard]] Preferences& preferences() { return preferences_; }
   [[nodiscard]] platform::SystemUi& systemUi() const { return *systemUi_; }
   [[nodiscard]] platform::Random& random() const { return *random_; }
+  [[nodiscard]] const platform::SignInServices& signInServices() const { return signIn_; }
   // Services; null when theirs failed to load.
   [[nodiscard]] TextureManager* textures() const { return textures_.get(); }
   [[nodiscard]] AudioManager* audio() const { return audio_.get(); }
@@ -118,6 +122,7 @@ class Game {
   platform::SystemUi* systemUi_;
   platform::PushService* push_;
   platform::Random* random_;
+  platform::SignInServices signIn_;
   std::unique_ptr<engine::Scope> scope_;
   std::unique_ptr<TextureManager> textures_;
   std::unique_ptr<AudioManager> audio_;

@@ -51,6 +51,8 @@ class TestGame {
     platform::CredentialStore* credentials = nullptr;
     // Runs before each frame: a local server's poll, for instance.
     std::function<void()> eachFrame;
+    // The phone's sign-in services; none by default, so that a sign-in fails cleanly.
+    platform::SignInServices signIn{};
   };
 
   explicit TestGame(Options options)
@@ -81,7 +83,7 @@ class TestGame {
         *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_,
         options.credentials != nullptr ? *options.credentials : credentials_, push_, systemUi_, random_,
         game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, std::move(options.settings),
-        [this](std::string_view line) { console.emplace_back(line); }});
+        [this](std::string_view line) { console.emplace_back(line); }, options.signIn});
     if (network_ != nullptr && game_->settings().server) {
       const auto& server = *game_->settings().server;
       link_ = std::make_unique<game::ServerLink>(
