@@ -479,26 +479,34 @@ def loading():
 
 # ------------------------------------------------------------------------------------------------- the crown
 
+BADGE_CROWN_SCALE = 130 / 300
+
+
 def crown():
     rig = Rig("crown", "crown")
     p = Pen("crown")
     w, h = 300, 230
     outline = [(30, 200), (24, 70), (90, 130), (150, 40), (210, 130), (276, 70), (270, 200)]
-    body = p.shape(outline, col("gold"), 6)
-    body += p.shape([(34, 168), (266, 168), (268, 206), (32, 206)], col("golddark"), 5)
+    # The lines are drawn as much heavier as the crown is shown smaller (BADGE_CROWN_SCALE), so that on the badge
+    # they are the width of every other outline.
+    body = p.shape(outline, col("gold"), 11.5)
+    body += p.shape([(34, 168), (266, 168), (268, 206), (32, 206)], col("golddark"), 9)
     for x, colour in ((90, "teal"), (150, "red"), (210, "blue")):
-        body += p.shape(ring(x, 187, 12, n=8), col(colour), 4)
+        body += p.shape(ring(x, 187, 14, n=8), col(colour), 7)
     for x, y in ((24, 62), (150, 30), (276, 62)):
-        body += p.shape(ring(x, y, 11, n=8), col("paperlight"), 4)
+        body += p.shape(ring(x, y, 13, n=8), col("paperlight"), 7)
     for i in range(6):  # hatching on the points
-        body += p.line([(60 + i * 36, 150), (72 + i * 36, 128)], 2.5, col("golddark"), 0.7)
+        body += p.line([(60 + i * 36, 150), (72 + i * 36, 128)], 6, col("golddark"), 0.7)
     rig.part("crown", svg(w, h, body), w, h)
     rig.part("glint", draw_sparkle("glint", 90, "paperlight"), 90, 90)
     rig.part("sparkle", draw_sparkle("csparkle", 50), 50, 50)
     rig.part("shadow", svg(260, 50, f'<ellipse cx="130" cy="25" rx="120" ry="18" fill="{col("inksoft")}" opacity="0.35"/>'),
              260, 50)
 
-    rig.bone("root")
+    # The crown lands on the menu's avatar frame as the small crown that then stays there: drawn large, it is
+    # played at the still crown's size (130 wide), and its resting place is the still crown's, which stands 15
+    # right of and 15 above the point the menu plays the animation at.
+    rig.bone("root", x=15, y=15, scaleX=BADGE_CROWN_SCALE, scaleY=BADGE_CROWN_SCALE)
     rig.bone("shadow", "root", y=-125)
     rig.bone("crown", "root")
     rig.slot("shadow", "shadow")

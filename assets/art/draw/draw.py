@@ -54,21 +54,35 @@ def star_icon(svg, x, y, size, pressed):
 # Dialog atlases.
 
 
+# The close, okay, yes and no buttons of the dialogs: one picture each in shared/, used by every dialog atlas.
+DIALOG_BUTTONS = ("closeup", "closedown", "okayup", "okaydown", "yesup", "yesdown", "noup", "nodown")
+
+
+def dialog_buttons():
+    for state in ("up", "down"):
+        pressed = state == "down"
+        save(f"shared/dialog/close{state}.svg",
+             round_button("unfriend/close", 150, accent_look("red"), x_glyph, pressed=pressed))
+        save(f"shared/dialog/okay{state}.svg",
+             button("unfriend/okay", 360, 130, accent_look("green"), "OKAY", pressed=pressed))
+        save(f"shared/dialog/yes{state}.svg",
+             button("unfriend/yes", 300, 130, accent_look("green"), "YES", pressed=pressed))
+        save(f"shared/dialog/no{state}.svg",
+             button("unfriend/no", 300, 130, accent_look("red"), "NO", pressed=pressed))
+
+
 def unfriend():
     save("atlases/unfriend/rewardbase.svg", card("unfriend/rewardbase", 760, 500))
-    for state in ("up", "down"):
-        save(f"atlases/unfriend/close{state}.svg",
-             round_button("unfriend/close", 150, accent_look("red"), x_glyph, pressed=state == "down"))
-    pair("unfriend", "okay", 360, 130, accent_look("green"), "OKAY")
-    pair("unfriend", "yes", 300, 130, accent_look("green"), "YES")
-    pair("unfriend", "no", 300, 130, accent_look("red"), "NO")
+    for frame in DIALOG_BUTTONS:
+        use("unfriend", frame, f"shared/dialog/{frame}.svg")
     pair("unfriend", "confirm", 360, 130, accent_look("green"), "CONFIRM")
     pair("unfriend", "update", 360, 130, accent_look("blue"), "UPDATE")
-    # The connect button's frames keep the names the dialogs look up: connectfbup and connectdown.
-    save("atlases/unfriend/connectfbup.svg",
-         button("unfriend/connect", 420, 130, accent_look("blue"), "CONNECT", icon=friends_icon))
-    save("atlases/unfriend/connectdown.svg",
-         button("unfriend/connect", 420, 130, accent_look("blue"), "CONNECT", icon=friends_icon, pressed=True))
+    # The social-link dialog letters nothing of its own: its one button says what it is for. Its frames keep the
+    # names the dialog looks up: connectfbup and connectdown.
+    for frame, pressed in (("connectfbup", False), ("connectdown", True)):
+        save(f"atlases/unfriend/{frame}.svg",
+             button("unfriend/connect", 620, 170, accent_look("blue"), ("CONNECT", "TO USE YOUR PICTURE"),
+                    icon=ic.portrait, pressed=pressed))
 
 
 def reconnect():
@@ -130,8 +144,53 @@ def rate():
     save("atlases/rate/neveraskagain.svg", svg)
 
 
+# The sign-in dialog's base also carries the exit question and the progress-conflict dialogs, whose longest lines
+# run to about 1080 px; the close button sits on its top-right corner, so the tape holds the other two.
+LOGIN_BASE_W, LOGIN_BASE_H = 1240, 700
+TEXTBOX_W, TEXTBOX_H = 548, 94
+
+
+def text_box(name, w, h):
+    """A sunken paper field that a typed name is written into: pale paper pressed into the card, a shadow along
+    its top and left inner edge where the light does not reach."""
+    svg = Svg(w, h, name)
+    pen = svg.pen
+    m = INK / 2 + 3
+    fw, fh = w - 2 * m, h - 2 * m
+    field = pen.rrect(m, m, fw, fh, fh * 0.3, amp=1.2, step=24)
+    inner = svg.clip(field)
+    svg.add(path(field, fill=c("paperlight")),
+            group([group([path(field, stroke=c("papershadow"), width=22, opacity=0.55)],
+                         transform="translate(5 6)")], clip=inner),
+            group([path(field, stroke=c("paperdark"), width=10)], clip=inner),
+            path(pen.line(m + fw * 0.06, m + fh * 0.78, m + fw * 0.94, m + fh * 0.78), stroke=c("paperdark"),
+                 width=3, opacity=0.9),
+            path(field, stroke=c("ink"), width=INK),
+            path(pen.rrect(m, m, fw, fh, fh * 0.3, amp=1.2, step=24), stroke=c("ink"), width=INK_FINE,
+                 opacity=0.3))
+    return svg
+
+
 def login():
-    save("atlases/login/rewardbase.svg", card("login/rewardbase", 980, 620, radius=38))
+    save("atlases/login/rewardbase.svg",
+         card("login/rewardbase", LOGIN_BASE_W, LOGIN_BASE_H, tape=("tl", "bl"), radius=38))
+    for frame in DIALOG_BUTTONS:
+        use("login", frame, f"shared/dialog/{frame}.svg")
+    # The two sign-in buttons stand 80 above and below the base's middle: each stays under 150 high. Their colours
+    # and icons are the game's own, never a network's.
+    pair("login", "loginfb", 640, 130, accent_look("orange"), "LOG IN WITH FACEBOOK", icon=friends_icon)
+    pair("login", "logingoogle", 640, 130, accent_look("teal"), "LOG IN WITH GOOGLE", icon=ic.key_icon)
+    # Over the name field (120 above the middle, the field's top 47 above it): a headline no taller than 130.
+    save("atlases/login/chooseusernametxt.svg",
+         heading("login/chooseusernametxt", 720, 120, "Choose a username", cap=50,
+                 deco=lambda svg, x, y: dd.pencil(svg, x - 24, y + 26, 76, -50)))
+    save("atlases/login/textbox.svg", text_box("login/textbox", TEXTBOX_W, TEXTBOX_H))
+    # The progress conflict: keep the account's progress (left) or replace it with this device's (right).
+    pair("login", "loadold", 420, 130, accent_look("green"), ("KEEP OLD", "PROGRESS"))
+    pair("login", "loadnew", 540, 130, accent_look("blue"), ("REPLACE WITH", "CURRENT PROGRESS"))
+    # The replace confirmation's answers: OK after typing the word, or back to the choice.
+    pair("login", "okayr", 300, 130, accent_look("green"), "OK")
+    pair("login", "cancel", 300, 130, PAPER_LOOK, "CANCEL")
 
 
 def shop():
@@ -777,6 +836,88 @@ def leaderboard():
         use("leaderboard", frame, f"shared/{shared_pic}.svg")
 
 
+# The menu's profile badge and the avatar chooser above it.
+BADGE_W, BADGE_H = 540, 130       # the plate: its left end lies under the avatar frame, its middle holds the name
+CHOOSER_W, CHOOSER_H = 560, 380   # the chooser's panel: a title, two slots side by side, a tick or button under each
+SLOT_SIZE = 160
+
+
+def badge_plate():
+    """The badge's plate: a strip of paper whose left end tucks under the avatar frame; the game letters the
+    welcome and the name (a 360 x 65 box) on its plain middle, so the frame's ring never reaches the lettering."""
+    svg = Svg(BADGE_W, BADGE_H, "mainmenu/playerframemenu")
+    pen = svg.pen
+    m = INK_CARD / 2 + 3
+    bw, bh = BADGE_W - 2 * m - 8, BADGE_H - 2 * m - 9
+    body = pen.rrect(m, m, bw, bh, bh * 0.32, amp=1.6, step=26)
+    end = pen.rrect(m, m, 96, bh, bh * 0.32, amp=1.0, step=20)
+    clip = svg.clip(body)
+    svg.add(group([path(body, fill=c("papershadow"))], transform="translate(8 9)", opacity=0.85),
+            path(body, fill=c("paperlight")),
+            group([path(end, fill=c("paperdark"), opacity=0.9)], clip=clip),
+            group([path(body, stroke=c("paperdark"), width=14, opacity=0.7)], clip=clip),
+            hatch_patch(svg, body, m + bw, m + bh, bw * 0.14, bh * 0.7, c("papershadow"), spacing=10, opacity=0.55),
+            path(body, stroke=c("ink"), width=INK),
+            path(pen.rrect(m, m, bw, bh, bh * 0.32, amp=1.6, step=26), stroke=c("ink"), width=INK_FINE,
+                 opacity=0.3),
+            dd.sparkle(svg, BADGE_W - 34, 24, 9))
+    return svg
+
+
+def avatar_slot():
+    """A slot of the chooser: a paper ring round a 100 x 100 avatar, its hole open, in a shallow pencilled well."""
+    svg = Svg(SLOT_SIZE, SLOT_SIZE, "mainmenu/avatarframe")
+    pen = svg.pen
+    cx = cy = SLOT_SIZE / 2 - 2
+    hole, ring_w = AVATAR_HOLE, 13
+    outer = pen.circle(cx, cy, hole + ring_w, amp=0.8, step=10)
+    inner = pen.circle(cx, cy, hole, amp=0.5, step=10)
+    ring = outer + " " + inner
+    well = pen.circle(cx + 2, cy + 3, hole + ring_w + 10, amp=1.2, step=12)
+    svg.add(path(well, stroke=c("papershadow"), width=INK_FINE, opacity=0.8, extra='stroke-dasharray="10 7"'),
+            group([path(ring, fill=c("papershadow"), extra='fill-rule="evenodd"')], transform="translate(3 4)",
+                  opacity=0.8),
+            path(ring, fill=c("paperlight"), extra='fill-rule="evenodd"'),
+            group([hatch_patch(svg, None, cx + (hole + ring_w) * 0.55, cy + (hole + ring_w) * 0.55, 40, 32,
+                               c("papershadow"), spacing=7, width=2, opacity=0.8)], clip=ic.evenodd_clip(svg, ring)),
+            path(outer, stroke=c("ink"), width=INK),
+            path(inner, stroke=c("ink"), width=INK - 1),
+            path(pen.circle(cx, cy, hole + ring_w, amp=0.8, step=10), stroke=c("ink"), width=INK_FINE, opacity=0.3))
+    return svg
+
+
+def tick():
+    """The mark under the avatar in use: a green stamp with a pale tick."""
+    svg = Svg(84, 84, "mainmenu/acceptup")
+    pen = svg.pen
+    disc = pen.circle(41, 40, 34, amp=0.9, step=10)
+    svg.add(group([path(disc, fill=c("papershadow"))], transform="translate(3 4)", opacity=0.85),
+            path(disc, fill=c("green")),
+            hatch_patch(svg, disc, 58, 60, 24, 18, c("greendark"), spacing=7, width=2, opacity=0.7),
+            path(pen.ellipse(37, 22, 18, 8, amp=0.4), fill=c("paperlight"), opacity=0.3),
+            path(disc, stroke=c("ink"), width=INK),
+            ic.check_mark(svg, 42, 42, 44, "paperlight"))
+    return svg
+
+
+def profile_badge():
+    mm = "atlases/mainmenu"
+    save(f"{mm}/playerframemenu.svg", badge_plate())
+    save(f"{mm}/chooseavatarbase.svg",
+         card("mainmenu/chooseavatarbase", CHOOSER_W, CHOOSER_H, tape=("tl", "bl"), radius=30))
+    save(f"{mm}/avatarframe.svg", avatar_slot())
+    svg = Svg(104, 104, "mainmenu/defaultavatar3")
+    svg.add(ic.silhouette(svg, 51, 50, 46))
+    save(f"{mm}/defaultavatar3.svg", svg)
+    save(f"{mm}/acceptup.svg", tick())
+    for state in ("up", "down"):
+        pressed = state == "down"
+        save(f"{mm}/closewindow{state}.svg",
+             round_button("mainmenu/closewindow", 96, accent_look("red"), x_glyph, pressed=pressed))
+        save(f"{mm}/selectavatar{state}.svg",
+             button("mainmenu/selectavatar", 220, 86, accent_look("green"), "SELECT", pressed=pressed))
+
+
 # Avatar frames, shared by the menu's badge and the rankings' rows.
 FRAME_USES = tuple((f"playerframe{i}", f"playerframe{i}") for i in range(1, 9)) + (
     ("playerframedefault", "playerframedefault"),)
@@ -907,8 +1048,8 @@ def buttonreveal():
     save("files/animation/buttonreveal.svg", svg)
 
 
-JOBS = [unfriend, reconnect, rate, login, shop, loading, mainmenu, profilepic, masks, shared, heartbar, ingame,
-        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal]
+JOBS = [dialog_buttons, unfriend, reconnect, rate, login, shop, loading, mainmenu, profilepic, masks, shared, heartbar, ingame,
+        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge]
 
 if __name__ == "__main__":
     wanted = sys.argv[1] if len(sys.argv) > 1 else ""

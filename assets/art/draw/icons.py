@@ -609,3 +609,69 @@ def sad_face(svg, cx, cy, s):
                         (tx - r * 0.13, ty + r * 0.1)], amp=0.2, step=4, round_corners=r * 0.04)
     parts.append(path(tear, fill=c("blue"), stroke=c("ink"), width=2.5))
     return group(parts)
+
+
+def key_icon(svg, x, y, size, pressed=False):
+    """A gold key lying across the square: a round bow with a hole, a shaft and two teeth."""
+    pen = svg.pen
+    s = size
+    w = _w(s)
+    bx, by, br = x + s * 0.3, y + s * 0.5, s * 0.22
+    bow = pen.circle(bx, by, br, amp=0.6, step=8)
+    hole = pen.circle(bx - br * 0.1, by, br * 0.38, amp=0.3, step=6)
+    sy0, sy1 = by - s * 0.065, by + s * 0.065
+    shaft = pen.polygon([(bx + br * 0.8, sy0), (x + s * 0.94, sy0), (x + s * 0.94, sy1), (bx + br * 0.8, sy1)],
+                        amp=0.4, step=10, round_corners=2)
+    teeth = [pen.polygon([(x + s * tx, sy1 - 1), (x + s * (tx + 0.08), sy1 - 1), (x + s * (tx + 0.08), sy1 + s * th),
+                          (x + s * tx, sy1 + s * th)], amp=0.3, step=6, round_corners=1.5)
+             for tx, th in ((0.7, 0.15), (0.83, 0.11))]
+    ring = bow + " " + hole
+    parts = [path(d, fill=c("gold"), stroke=c("ink"), width=w) for d in teeth]
+    parts += [path(shaft, fill=c("gold"), stroke=c("ink"), width=w),
+              path(ring, fill=c("gold"), extra='fill-rule="evenodd"'),
+              group([hatch_patch(svg, None, bx + br * 0.5, by + br * 0.6, br * 0.7, br * 0.5, c("golddark"),
+                                 spacing=max(5, s * 0.09), width=max(1.5, s * 0.03), opacity=0.7)],
+                    clip=evenodd_clip(svg, ring)),
+              path(bow, stroke=c("ink"), width=w),
+              path(hole, stroke=c("ink"), width=w * 0.8),
+              path(pen.polyline([(bx - br * 0.7, by - br * 0.2), (bx - br * 0.45, by - br * 0.65)], amp=0.2),
+                   stroke=c("paperlight"), width=w * 0.8, opacity=0.9)]
+    return group(parts)
+
+
+def silhouette(svg, cx, cy, r, fill="paperdark", figure="inksoft"):
+    """A faceless player on a disc of radius r: the avatar of someone with no picture yet."""
+    pen = svg.pen
+    disc = pen.circle(cx, cy, r, amp=0.8, step=10)
+    hr = r * 0.3
+    hy = cy - r * 0.2
+    shoulders = pen.polygon([(cx - r * 0.78, cy + r * 1.05), (cx - r * 0.6, cy + r * 0.42), (cx, cy + r * 0.18),
+                             (cx + r * 0.6, cy + r * 0.42), (cx + r * 0.78, cy + r * 1.05)], amp=0.6,
+                            round_corners=r * 0.2)
+    figure_clip = svg.clip(disc)
+    return group([path(disc, fill=c(fill)),
+                  group([path(shoulders, fill=c(figure), opacity=0.55),
+                         path(pen.circle(cx, hy, hr, amp=0.5, step=8), fill=c(figure), opacity=0.55),
+                         hatch_patch(svg, None, cx + r * 0.5, cy + r * 0.55, r * 0.5, r * 0.4, c("papershadow"),
+                                     spacing=7, width=2, opacity=0.8)], clip=figure_clip),
+                  path(pen.ellipse(cx - r * 0.1, cy - r * 0.55, r * 0.5, r * 0.22, amp=0.4), fill=c("paperlight"),
+                       opacity=0.3),
+                  path(disc, stroke=c("ink"), width=INK)])
+
+
+def portrait(svg, x, y, size, pressed=False):
+    """A little framed picture of a player, tilted as if just pinned up: the picture a player brings along."""
+    pen = svg.pen
+    s = size
+    cx, cy = x + s / 2, y + s / 2
+    frame = pen.rrect(cx - s * 0.4, cy - s * 0.44, s * 0.8, s * 0.88, s * 0.06, amp=0.6, step=10)
+    photo = pen.rrect(cx - s * 0.3, cy - s * 0.34, s * 0.6, s * 0.58, s * 0.04, amp=0.4, step=10)
+    w = _w(s)
+    photo_clip = svg.clip(photo)
+    parts = [path(frame, fill=c("paperlight"), stroke=c("ink"), width=w),
+             path(photo, fill=c("gold")),
+             group([person(svg, cx, cy - s * 0.2, s * 0.5, fill="paperlight", width=w * 0.7)], clip=photo_clip),
+             path(photo, stroke=c("ink"), width=w * 0.7),
+             path(pen.circle(cx + s * 0.28, cy - s * 0.4, s * 0.06, amp=0.3, step=4), fill=c("red"),
+                  stroke=c("ink"), width=w * 0.6)]
+    return group(parts, transform=f"rotate(-6 {n(cx)} {n(cy)})")

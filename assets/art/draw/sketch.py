@@ -458,26 +458,36 @@ def button(name, w, h, look, label=None, pressed=False, icon=None, radius=None, 
     body.append(path(face, stroke=c("ink"), width=INK))
     body.append(path(face2, stroke=c("ink"), width=INK_FINE, opacity=0.3))
 
-    # Contents: icon and lettering, centred together on the face.
+    # Contents: icon and lettering, centred together on the face. A label given as a tuple is lettered on two or
+    # more lines stacked round the face's middle, each line as large as the face allows it.
     cy = m + fh / 2
     icon_size = fh * 0.62 if icon else 0
     gap = fh * 0.14 if icon and label else 0
-    if label:
-        cap_limit = max_cap if max_cap else fh * 0.36
+    lines = tuple(label) if isinstance(label, (tuple, list)) else ((label,) if label else ())
+    line_gap = 0.55  # between two lines, in cap heights of the larger
+    if lines:
+        block = 1 + (1 + line_gap) * (len(lines) - 1)
+        cap_limit = max_cap if max_cap else fh * (0.36 if len(lines) == 1 else 0.62 / block)
         avail = fw - 2 * max(r * 0.45, 22) - icon_size - gap
-        size = fit_size(BOLD, label, avail, cap_limit)
-        label_w = BOLD.width(label, size)
+        sizes = [fit_size(BOLD, line, avail, cap_limit) for line in lines]
+        label_w = max(BOLD.width(line, size) for line, size in zip(lines, sizes))
     else:
-        size, label_w = 0, 0
+        sizes, label_w = [], 0
     total = icon_size + gap + label_w
     x = w / 2 - total / 2
     if icon:
         body.append(icon(svg, x, cy - icon_size / 2, icon_size, pressed))
         x += icon_size + gap
-    if label:
-        baseline = cy + BOLD.cap(size) / 2
-        stroke_w = size * 0.16 if look.label_stroke else 0
-        body.append(lettering(x + label_w / 2, baseline, label, size, look.label_fill, look.label_stroke, stroke_w))
+    if lines:
+        caps = [BOLD.cap(size) for size in sizes]
+        spacing = max(caps) * line_gap
+        baseline = cy - (sum(caps) + spacing * (len(caps) - 1)) / 2
+        for line, size, cap in zip(lines, sizes, caps):
+            baseline += cap
+            stroke_w = size * 0.16 if look.label_stroke else 0
+            body.append(lettering(x + label_w / 2, baseline, line, size, look.label_fill, look.label_stroke,
+                                  stroke_w))
+            baseline += spacing
     svg.add(group(body, transform=shift if pressed else None))
     return svg
 
