@@ -54,7 +54,8 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
   for (const Drawing& drawing : p.drawings.all()) {
     drawingFiles.emplace(DrawingLibrary::path(drawing), DrawingLibrary::archive(drawing));
   }
-  p.files.emplace(p.options.status, ChallengeArchive::build(), *p.players, std::move(drawingFiles));
+  p.files.emplace(p.options.status, ChallengeArchive::build(), *p.players, std::move(drawingFiles),
+                  LocalAccounts::pictures());
   p.http.emplace(p.io, p.options.host, p.options.httpPort,
                  [&files = *p.files](std::string_view path) { return files.get(path); });
   WebSocketListener::Events events{
@@ -71,7 +72,8 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
                              fileStoreUrl() + std::string(FileStore::kChallengePath),
                              p.options.log,
                              p.options.round,
-                             fileStoreUrl()};
+                             fileStoreUrl(),
+                             LocalAccounts(secrets, fileStoreUrl())};
   p.rules.emplace(std::move(ruleOptions), p.options.clock, p.options.random, secrets, *p.players, p.drawings);
 }
 
@@ -129,6 +131,10 @@ std::string LocalServer::clientSettingsJson() const {
 
 Rules& LocalServer::rules() {
   return *parts_->rules;
+}
+
+const std::vector<platform::LocalAccount>& LocalServer::localAccounts() const {
+  return parts_->rules->accounts().all();
 }
 
 }  // namespace varnolo::server

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"
+#include "platform/standin/local_account.hpp"
 #include "server/rules/file_store.hpp"
 #include "server/rules/handshake.hpp"
 #include "server/rules/rules.hpp"
@@ -60,6 +62,8 @@ class LocalServer {
   // The game's settings that reach this server: "server" and "fileStore".
   [[nodiscard]] std::string clientSettingsJson() const;
   [[nodiscard]] Rules& rules();
+  // The accounts a player of this server signs in with, tokens included; fresh for every run.
+  [[nodiscard]] const std::vector<platform::LocalAccount>& localAccounts() const;
 
  private:
   struct Parts;

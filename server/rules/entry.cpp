@@ -55,6 +55,7 @@ json Entry::details(const Player& player, bool exists) const {
                 {"text", kChallengeText}}},
               {"exists", exists}};
   if (player.username) out["username"] = *player.username;
+  if (player.loginType) out["type"] = *player.loginType;
   return out;
 }
 

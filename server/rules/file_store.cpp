@@ -13,6 +13,7 @@ using nlohmann::json;
 constexpr std::string_view kJsonType = "application/json";
 constexpr std::string_view kTextType = "text/plain; charset=utf-8";
 constexpr std::string_view kZipType = "application/zip";
+constexpr std::string_view kPngType = "image/png";
 constexpr std::string_view kProbeText = "ok\n";
 
 std::string statusText(const StatusFile& status) {
@@ -29,11 +30,13 @@ std::string statusText(const StatusFile& status) {
 }  // namespace
 
 FileStore::FileStore(StatusFile status, std::string challengeArchive, const PlayerStore& players,
-                     std::map<std::string, std::string, std::less<>> drawings)
+                     std::map<std::string, std::string, std::less<>> drawings,
+                     std::map<std::string, std::string, std::less<>> pictures)
     : status_(status),
       challengeArchive_(std::move(challengeArchive)),
       players_(players),
-      drawings_(std::move(drawings)) {}
+      drawings_(std::move(drawings)),
+      pictures_(std::move(pictures)) {}
 
 std::optional<StoredFile> FileStore::get(std::string_view path) const {
   if (path == kStatusPath || path == kStatusPathIos) return StoredFile{statusText(status_), kJsonType};
@@ -42,6 +45,8 @@ std::optional<StoredFile> FileStore::get(std::string_view path) const {
   if (path == kChallengePath) return StoredFile{challengeArchive_, kZipType};
   if (const auto drawing = drawings_.find(path); drawing != drawings_.end())
     return StoredFile{drawing->second, kZipType};
+  if (const auto picture = pictures_.find(path); picture != pictures_.end())
+    return StoredFile{picture->second, kPngType};
   return std::nullopt;
 }
 

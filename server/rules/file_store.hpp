@@ -42,9 +42,10 @@ class FileStore {
   static constexpr std::string_view kGuestName = "Guest";
 
   // The players are read at each fetch of the leaderboard; both must outlive the store. `drawings` are the
-  // drawings' archives by their paths.
+  // drawings' archives by their paths, `pictures` PNG pictures by theirs.
   FileStore(StatusFile status, std::string challengeArchive, const PlayerStore& players,
-            std::map<std::string, std::string, std::less<>> drawings = {});
+            std::map<std::string, std::string, std::less<>> drawings = {},
+            std::map<std::string, std::string, std::less<>> pictures = {});
 
   // `path` has no leading slash and no query. Nothing for a path the store does not hold.
   [[nodiscard]] std::optional<StoredFile> get(std::string_view path) const;
@@ -55,6 +56,7 @@ class FileStore {
   std::string challengeArchive_;
   const PlayerStore& players_;
   std::map<std::string, std::string, std::less<>> drawings_;
+  std::map<std::string, std::string, std::less<>> pictures_;
 };
 
 }  // namespace varnolo::server

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -39,6 +40,18 @@ void readList(const json& value, std::string_view key, std::vector<T>& into) {
   }
 }
 
+void readText(const json& value, std::string_view key, std::optional<std::string>& into) {
+  if (const auto found = value.find(key); found != value.end() && found->is_string()) {
+    into = found->get<std::string>();
+  }
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 std::optional<Player> readPlayer(const json& value) {
   if (!value.is_object()) return std::nullopt;
   const auto uid = value.find("uid");
@@ -66,6 +79,9 @@ std::optional<Player> readPlayer(const json& value) {
   readInteger(value, "guessed_without_hint", player.guessedWithoutHint);
   readList(value, "friends", player.friends);
   readList(value, "pending_friends", player.pendingFriends);
+  readText(value, "social_id", player.socialId);
+  readText(value, "game_services_id", player.gameServicesId);
+  readText(value, "login_type", player.loginType);
   return player;
 }
 
@@ -85,6 +101,32 @@ bool PlayerStore::put(Player player) {
   std::string uid = player.uid;
   players_.insert_or_assign(std::move(uid), std::move(player));
   return save();
+}
+
+bool PlayerStore::replace(const std::string& replaced, Player player) {
+  players_.erase(replaced);
+  return put(std::move(player));
+}
+
+const Player* PlayerStore::findByName(std::string_view username) const {
+  for (const auto& [uid, player] : players_) {
+    if (player.username && sameIgnoringCase(*player.username, username)) return &player;
+  }
+  return nullptr;
+}
+
+const Player* PlayerStore::findBySocialId(std::string_view sid) const {
+  for (const auto& [uid, player] : players_) {
+    if (player.socialId == sid) return &player;
+  }
+  return nullptr;
+}
+
+const Player* PlayerStore::findByGameServicesId(std::string_view sid) const {
+  for (const auto& [uid, player] : players_) {
+    if (player.gameServicesId == sid) return &player;
+  }
+  return nullptr;
 }
 
 void PlayerStore::load() {
@@ -132,6 +174,9 @@ bool PlayerStore::save() {
                   {"friends", player.friends},
                   {"pending_friends", player.pendingFriends}};
     if (player.username) entry["username"] = *player.username;
+    if (player.socialId) entry["social_id"] = *player.socialId;
+    if (player.gameServicesId) entry["game_services_id"] = *player.gameServicesId;
+    if (player.loginType) entry["login_type"] = *player.loginType;
     list.push_back(std::move(entry));
   }
   const json document = {{"version", kFormatVersion}, {"players", std::move(list)}};

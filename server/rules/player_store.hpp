@@ -39,6 +39,10 @@ struct Player {
   std::int64_t guessedWithoutHint = 0;
   std::vector<std::string> friends;
   std::vector<std::string> pendingFriends;  // players whose friend request waits for this one
+  // The accounts a named player signed up or in with, by their ids on their networks; "f" or "g".
+  std::optional<std::string> socialId;
+  std::optional<std::string> gameServicesId;
+  std::optional<std::string> loginType;
 
   friend bool operator==(const Player&, const Player&) = default;
 };
@@ -54,6 +58,13 @@ class PlayerStore {
   // Adds or replaces the player and saves. False when the save failed; the player is kept in memory all the
   // same, and the next successful save writes it.
   bool put(Player player);
+  // Puts `player` in the place of the player `replaced` (who is dropped), in one save.
+  bool replace(const std::string& replaced, Player player);
+  // The player with the user name, compared without regard to ASCII case.
+  [[nodiscard]] const Player* findByName(std::string_view username) const;
+  // The player linked to the social-network or game-services id.
+  [[nodiscard]] const Player* findBySocialId(std::string_view sid) const;
+  [[nodiscard]] const Player* findByGameServicesId(std::string_view sid) const;
   // Why the file found at start could not be read; nothing when it read, or was not there.
   [[nodiscard]] const std::optional<std::string>& loadProblem() const { return loadProblem_; }
 

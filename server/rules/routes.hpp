@@ -41,6 +41,12 @@ inline constexpr std::string_view kProfilePic = "connector.entryHandler.getUserP
 // Friends.
 inline constexpr std::string_view kSendFriendRequest = "connector.entryHandler.sendFriendRequest";
 inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvite";
+// Signing in, and the player's own picture and avatar.
+inline constexpr std::string_view kIsConnectedUser = "connector.entryHandler.isConnectedUser";
+inline constexpr std::string_view kUsernameValidation = "connector.entryHandler.usernameValidation";
+inline constexpr std::string_view kAuth = "connector.entryHandler.auth";
+inline constexpr std::string_view kUpdateProfileLink = "connector.entryHandler.updateFbProfileLink";
+inline constexpr std::string_view kUpdateCurrentAvatar = "connector.entryHandler.updateCurrentAvatar";
 
 // The route dictionary, when the handshake hands one out: a route's code is its place here counted from 1.
 // Codes stay below 128, so a compressed route is two bytes below 0x80 on the client's text frames.
@@ -70,7 +76,12 @@ inline constexpr std::array kDictionary = {kEntry,
                                            kProgressBundle,
                                            kProfilePic,
                                            kSendFriendRequest,
-                                           kGameInvite};
+                                           kGameInvite,
+                                           kIsConnectedUser,
+                                           kUsernameValidation,
+                                           kAuth,
+                                           kUpdateProfileLink,
+                                           kUpdateCurrentAvatar};
 
 [[nodiscard]] constexpr std::optional<std::uint16_t> codeOf(std::string_view route) {
   for (std::size_t i = 0; i < kDictionary.size(); ++i) {

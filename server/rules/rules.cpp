@@ -23,6 +23,7 @@ Rules::Rules(Options options, const platform::Clock& clock, platform::Random& ra
       clock_(clock),
       players_(players),
       entry_(players, random, secrets, options_.challengeLink),
+      accountRoutes_(players, entry_, options_.accounts, random, secrets),
       protobuf_(options_.handshake.protobuf ? clientProtobufDefinitions() : json::object()),
       hall_(options_.round, clock, random, players, drawings, options_.fileStoreUrl, outlet_),
       roundRoutes_(hall_, players, outlet_) {}
@@ -124,6 +125,10 @@ json Rules::answer(SessionId id, Session& session, std::string_view route, const
   if (route == routes::kCurrency) {
     const Player* player = session.uid ? players_.find(*session.uid) : nullptr;
     return player != nullptr ? json{{"hearts", player->hearts}} : json{{"error", "not entered"}};
+  }
+  if (auto account = accountRoutes_.answer(session.uid, route, request)) {
+    if (account->signedInAs) session.uid = std::move(account->signedInAs);
+    return std::move(account->reply);
   }
   if (auto reply = roundRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
   // Answered all the same, so that a waiting reply does not wait for ever.

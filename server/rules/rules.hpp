@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/clock.hpp"
+#include "server/rules/account_routes.hpp"
 #include "server/rules/drawings.hpp"
 #include "server/rules/entry.hpp"
 #include "server/rules/handshake.hpp"
@@ -41,6 +42,7 @@ class Rules {
     std::function<void(std::string_view line)> log;  // may be empty
     RoundOptions round{};
     std::string fileStoreUrl;  // ends in a slash; the drawings' links start with it
+    LocalAccounts accounts{};  // the accounts a sign-in may name; none refuses every sign-in
   };
 
   struct Frame {
@@ -73,6 +75,7 @@ class Rules {
   // The player a session entered as; nothing before its entry.
   [[nodiscard]] std::optional<std::string> playerOf(SessionId session) const;
   [[nodiscard]] const RoundHall& hall() const { return hall_; }
+  [[nodiscard]] const LocalAccounts& accounts() const { return options_.accounts; }
 
  private:
   enum class Phase { AwaitingHandshake, AwaitingAck, Open };
@@ -105,6 +108,7 @@ class Rules {
   const platform::Clock& clock_;
   PlayerStore& players_;
   Entry entry_;
+  AccountRoutes accountRoutes_;
   ProtobufReader protobuf_;
   std::map<SessionId, Session> sessions_;
   Output pending_;

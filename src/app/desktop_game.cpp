@@ -78,9 +78,18 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
 
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineDevices{clock, window_->graphics(), images_, files_, directories_, fonts_.get()});
+  // Against any other server there is no social sign-in on the desktop, and a sign-in fails cleanly.
+  platform::SignInServices signIn{};
+  if (localServer_) {
+    accountPicker_ = std::make_unique<LocalAccountPicker>(*engine_);
+    localSignIn_ =
+        std::make_unique<platform::LocalSignIn>(localServer_->localAccounts(), accountPicker_->picker());
+    signIn = localSignIn_->services();
+  }
   game_ = std::make_unique<game::Game>(
       game::GameDevices{*engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
-                        game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_});
+                        game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_,
+                        game::Logger::standardOutput(), signIn});
   serverLink_ =
       std::make_unique<game::ServerLink>(*game_, *network_, *credentials_,
                                          protocol::ClientOptions{.host = settings_.server->host,
@@ -93,11 +102,14 @@ void DesktopGame::pollServices() {
   push_.poll();
   network_->poll();
   if (localServer_) localServer_->poll();
+  if (localSignIn_) localSignIn_->poll();
 }
 
 DesktopGame::~DesktopGame() {
   serverLink_.reset();
   game_.reset();
+  localSignIn_.reset();
+  accountPicker_.reset();
   engine_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/local_account_picker.hpp"
 #include "engine/engine.hpp"
 #include "engine/text/fonts.hpp"
 #include "game/game.hpp"
@@ -18,6 +19,7 @@
 #include "platform/desktop/sdl_window.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"
+#include "platform/standin/local_sign_in.hpp"
 #include "platform/standin/recording_analytics.hpp"
 #include "platform/standin/standin_push.hpp"
 #include "server/local_server.hpp"
@@ -81,6 +83,9 @@ class DesktopGame {
   platform::RecordingAnalytics facebook_;
   platform::RecordingAnalytics flurry_;
   std::unique_ptr<engine::Engine> engine_;
+  // With the local server only: its accounts stand in for social sign-in. Both outlive the game.
+  std::unique_ptr<LocalAccountPicker> accountPicker_;
+  std::unique_ptr<platform::LocalSignIn> localSignIn_;
   std::unique_ptr<game::Game> game_;
   std::unique_ptr<game::ServerLink> serverLink_;
 };

@@ -142,6 +142,12 @@ constexpr Field<GameSettings> kSettingsFields[] = {
     {"storeUrlAndroid",
      [](const json& v, const std::string& p, GameSettings& s) { s.storeUrlAndroid = link(v, p); }},
     {"storeUrlIos", [](const json& v, const std::string& p, GameSettings& s) { s.storeUrlIos = link(v, p); }},
+    {"googleIosClientId",
+     [](const json& v, const std::string& p, GameSettings& s) { s.googleIosClientId = nonEmptyText(v, p); }},
+    {"googleWebClientId",
+     [](const json& v, const std::string& p, GameSettings& s) { s.googleWebClientId = nonEmptyText(v, p); }},
+    {"facebookAppId",
+     [](const json& v, const std::string& p, GameSettings& s) { s.facebookAppId = nonEmptyText(v, p); }},
 };
 
 std::size_t lineOf(std::string_view text, std::size_t byte) {

@@ -1,7 +1,12 @@
 #include "game/game.hpp"
 
+#include <stdexcept>
+
+#include "game/account/facebook_manager.hpp"
+#include "game/account/google_manager.hpp"
 #include "game/account/loading_scene.hpp"
 #include "game/account/player_state.hpp"
+#include "game/account/sign_in_handlers.hpp"
 #include "game/foundation/popup.hpp"
 #include "game/menu/main_menu_scene.hpp"
 #include "game/network/network_link.hpp"
@@ -71,6 +76,19 @@ Game::Game(GameDevices devices)
 
   playerState_ = load<PlayerState>("SETGET_CLASS", "class", [&] {
     return std::make_unique<PlayerState>(preferences_, engine_->makeScope(), nullptr);
+  });
+  facebookManager_ = load<FacebookManager>(
+      "FACEBOOK_MANAGER", "class", [&] { return std::make_unique<FacebookManager>(*this, signIn_.social); });
+  googleManager_ = load<GoogleManager>("GOOGLE_MANAGER", "class", [&] {
+    return std::make_unique<GoogleManager>(*this, signIn_.gameServices);
+  });
+  facebookHandler_ =
+      load<FacebookHandler>("FACEBOOK_HANDLER", "class", [&]() -> std::unique_ptr<FacebookHandler> {
+        if (!facebookManager_) throw std::runtime_error("no FACEBOOK_MANAGER");
+        return std::make_unique<FacebookHandler>(*this, *facebookManager_);
+      });
+  googleHandler_ = load<GoogleHandler>("GOOGLE_HANDLER", "class", [&] {
+    return std::make_unique<GoogleHandler>(*this, googleManager_.get(), signIn_.accountSignIn);
   });
   analytics_ = load<Analytics>("ANALYTICS", "class",
                                [&] { return std::make_unique<Analytics>(devices.analytics, settings_); });

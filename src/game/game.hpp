@@ -24,6 +24,10 @@
 namespace varnolo::game {
 
 class DrawingReplayer;
+class FacebookHandler;
+class FacebookManager;
+class GoogleHandler;
+class GoogleManager;
 class LoadingNetwork;
 class NetworkLink;
 class ServerLink;
@@ -86,6 +90,11 @@ class Game {
   [[nodiscard]] SystemEvents* systemEvents() const { return systemEvents_.get(); }
   [[nodiscard]] TaskQueue* tasks() const { return tasks_.get(); }
   [[nodiscard]] Popup* popup() const { return popup_.get(); }
+  // The sign-in wrappers and handlers, over `signInServices()`.
+  [[nodiscard]] FacebookManager* facebookManager() const { return facebookManager_.get(); }
+  [[nodiscard]] GoogleManager* googleManager() const { return googleManager_.get(); }
+  [[nodiscard]] FacebookHandler* facebookHandler() const { return facebookHandler_.get(); }
+  [[nodiscard]] GoogleHandler* googleHandler() const { return googleHandler_.get(); }
   // The run's one drawing replayer, shared by the round and the menu.
   [[nodiscard]] DrawingReplayer& replayer() const { return *replayer_; }
 
@@ -127,6 +136,10 @@ class Game {
   std::unique_ptr<TextureManager> textures_;
   std::unique_ptr<AudioManager> audio_;
   std::unique_ptr<PlayerState> playerState_;
+  std::unique_ptr<FacebookManager> facebookManager_;
+  std::unique_ptr<GoogleManager> googleManager_;
+  std::unique_ptr<FacebookHandler> facebookHandler_;
+  std::unique_ptr<GoogleHandler> googleHandler_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<SystemEvents> systemEvents_;
   std::unique_ptr<TaskQueue> tasks_;

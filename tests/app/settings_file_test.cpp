@@ -20,7 +20,8 @@ TEST(SettingsFileTest, ReadsTheFullExample) {
     "server": { "host": "game.example.com", "port": 700, "secure": true },
     "fileStore": { "url": "https://files.example.com/drawings/", "probePort": 8080 },
     "flurryKeyAndroid": "ABCDEFGHIJ0123456789", "flurryKeyIos": "ZYXWVUTSRQ9876543210",
-    "storeUrlAndroid": "https://play.example.com/x", "storeUrlIos": "https://apps.example.com/y" })");
+    "storeUrlAndroid": "https://play.example.com/x", "storeUrlIos": "https://apps.example.com/y",
+    "googleIosClientId": "ios-id", "googleWebClientId": "web-id", "facebookAppId": "1234" })");
   EXPECT_EQ(s.platform, game::Platform::Ios);
   ASSERT_TRUE(s.server);
   EXPECT_EQ(s.server->host, "game.example.com");
@@ -32,6 +33,9 @@ TEST(SettingsFileTest, ReadsTheFullExample) {
   EXPECT_EQ(s.flurryKeyIos, "ZYXWVUTSRQ9876543210");
   EXPECT_EQ(s.storeUrlAndroid, "https://play.example.com/x");
   EXPECT_EQ(s.storeUrlIos, "https://apps.example.com/y");
+  EXPECT_EQ(s.googleIosClientId, "ios-id");
+  EXPECT_EQ(s.googleWebClientId, "web-id");
+  EXPECT_EQ(s.facebookAppId, "1234");
 }
 
 TEST(SettingsFileTest, MissingKeysKeepTheirDefaults) {
@@ -90,6 +94,8 @@ TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
        "settings: 'flurryKeyIos' must be 20 upper-case letters and digits"},
       {R"({ "flurryKeyAndroid": "ABC" })",
        "settings: 'flurryKeyAndroid' must be 20 upper-case letters and digits"},
+      {R"({ "googleWebClientId": "" })", "settings: 'googleWebClientId' must not be empty"},
+      {R"({ "facebookAppId": 1234 })", "settings: 'facebookAppId' must be a text"},
       {"[1, 2]", "settings: the file must hold one JSON object"},
       {"{\n  \"platform\": \"ios\",\n  \"server\": { \"host\": \"h\" \"port\": 1 }\n}",
        "settings: not valid JSON at line 3"},

@@ -20,6 +20,8 @@ TEST(GameStartupTest, LoadsItsServicesInOrderAndShowsTheLoadingScene) {
   EXPECT_EQ(t.console,
             (std::vector<std::string>{" Loaded lib :  textureManager", " Loaded lib :  AudioManager",
                                       " Loaded lib :  preference", " Loaded class:  SETGET_CLASS",
+                                      " Loaded class:  FACEBOOK_MANAGER", " Loaded class:  GOOGLE_MANAGER",
+                                      " Loaded class:  FACEBOOK_HANDLER", " Loaded class:  GOOGLE_HANDLER",
                                       " Loaded class:  ANALYTICS", " Loaded class:  SYSTEM_EVENT_HANDLER",
                                       " Loaded class:  STACK_CLASS"}));
   EXPECT_EQ(t.engine().scenes().currentName(), scene_names::kLoading);

@@ -21,6 +21,7 @@
 #include "platform/desktop/sdl_window.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"
+#include "platform/standin/local_sign_in.hpp"
 #include "platform/standin/memory_stores.hpp"
 #include "platform/standin/null_graphics.hpp"
 #include "platform/standin/recording_analytics.hpp"
@@ -53,6 +54,9 @@ class TestGame {
     std::function<void()> eachFrame;
     // The phone's sign-in services; none by default, so that a sign-in fails cleanly.
     platform::SignInServices signIn{};
+    // Sign-in through these local accounts (a local server's), as the desktop game has it with its local
+    // server; `signIn` is then not used. The accounts are picked through `accountPicker`.
+    std::optional<std::vector<platform::LocalAccount>> localSignIn;
   };
 
   explicit TestGame(Options options)
@@ -79,6 +83,14 @@ class TestGame {
     fonts_ = std::make_unique<engine::Fonts>(rasterizer_, directories_.resources / "data" / "fonts");
     engine_ = std::make_unique<engine::Engine>(
         engine::EngineDevices{clock_, *graphics, images_, files_, directories_, fonts_.get()});
+    if (options.localSignIn) {
+      localSignIn_ = std::make_unique<platform::LocalSignIn>(
+          *options.localSignIn,
+          [this](const std::vector<platform::LocalAccount>& accounts, platform::AccountChoice answer) {
+            if (accountPicker) accountPicker(accounts, std::move(answer));
+          });
+      options.signIn = localSignIn_->services();
+    }
     game_ = std::make_unique<game::Game>(game::GameDevices{
         *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_,
         options.credentials != nullptr ? *options.credentials : credentials_, push_, systemUi_, random_,
@@ -120,8 +132,16 @@ class TestGame {
   // game.
   void advance(double ms) {
     push_.poll();
+    if (localSignIn_) localSignIn_->poll();
     if (network_ == nullptr && !eachFrame_) {
-      engine_->advance(ms, clock_);
+      if (!localSignIn_) {
+        engine_->advance(ms, clock_);
+        return;
+      }
+      for (double done = 0; done < ms; done += engine::Engine::kFrameMs) {
+        engine_->advance(std::min(engine::Engine::kFrameMs, ms - done), clock_);
+        localSignIn_->poll();
+      }
       return;
     }
     for (double done = 0; done < ms; done += engine::Engine::kFrameMs) {
@@ -130,11 +150,14 @@ class TestGame {
       do {
         if (eachFrame_) eachFrame_();
         if (network_ != nullptr) network_->poll();
+        if (localSignIn_) localSignIn_->poll();
       } while (realClock_.monotonicMs() < until);
       engine_->advance(step, clock_);
     }
   }
   [[nodiscard]] game::ServerLink* link() const { return link_.get(); }
+  // The local sign-in stand-ins when the options asked for them; null otherwise.
+  [[nodiscard]] platform::LocalSignIn* localSignIn() const { return localSignIn_.get(); }
   [[nodiscard]] engine::Engine& engine() const { return *engine_; }
   [[nodiscard]] game::Game& game() const { return *game_; }
   [[nodiscard]] platform::ImageCodec& images() { return images_; }
@@ -167,6 +190,10 @@ class TestGame {
   platform::RecordingAnalytics firebase_{"firebase"};
   platform::RecordingAnalytics facebook_{"facebook"};
   platform::RecordingAnalytics flurry_{"flurry"};
+  // Shows the local accounts to the player (e.g. an app::LocalAccountPicker's `picker()`); a test may set it
+  // at any time. Without one, a sign-in waits for ever, as a player who looks away.
+  platform::AccountPicker accountPicker;
+  std::unique_ptr<platform::LocalSignIn> localSignIn_;  // outlives the game, which holds its services
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::Game> game_;
   platform::Network* network_;

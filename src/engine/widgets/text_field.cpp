@@ -43,9 +43,12 @@ TextField::TextField(Key, Engine& engine, TextFocus& focus, TextFieldOptions opt
       clip_(std::make_shared<Group>()) {
   using namespace widget_style;
   const Size size = options_.size;
-  auto shadow = add<RectShape>(size, ShapeStyle{Color{kInk.r, kInk.g, kInk.b, kShadowAlpha}}, kCornerRadius);
-  shadow->setPosition(kShadowOffset.x, kShadowOffset.y);
-  add<RectShape>(size, ShapeStyle{kPaper, kInk, kOutlineWidth}, kCornerRadius);
+  if (options_.background) {
+    auto shadow =
+        add<RectShape>(size, ShapeStyle{Color{kInk.r, kInk.g, kInk.b, kShadowAlpha}}, kCornerRadius);
+    shadow->setPosition(kShadowOffset.x, kShadowOffset.y);
+    add<RectShape>(size, ShapeStyle{kPaper, kInk, kOutlineWidth}, kCornerRadius);
+  }
 
   const Size inner{std::max(0.f, size.width - 2 * kPadding), size.height};
   insert(clip_);

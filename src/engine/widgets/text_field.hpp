@@ -22,6 +22,7 @@ struct TextFieldOptions {
   TextStyle style{widget_style::kFont, 44, widget_style::kInk};  // the typed text's font, size and colour
   std::string placeholder;
   std::optional<std::size_t> maxLength;  // in characters
+  bool background = true;                // false: only the text and caret, over whatever lies beneath
 };
 
 enum class TextFieldPhase { Began, Editing, Submitted, Ended };

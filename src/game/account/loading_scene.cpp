@@ -8,10 +8,10 @@
 
 #include "engine/display/image.hpp"
 #include "engine/engine.hpp"
+#include "game/account/friend_pictures.hpp"
 #include "game/account/loading_network.hpp"
 #include "game/account/player_state.hpp"
 #include "game/foundation/frame_catalog.hpp"
-#include "game/foundation/player_keys.hpp"
 #include "game/game.hpp"
 #include "game/network/connect_procedure.hpp"
 #include "game/network/file_store.hpp"
@@ -317,41 +317,26 @@ void LoadingScene::leaderboardStep() {
 void LoadingScene::picturesStep() {
   LoadingNetwork& network = *game_->loadingNetwork();
   const auto& temporary = game_->engine().directories().temporary;
-  json missing = json::array();
-  for (const auto& id : game_->playerState()->friends()) {
-    if (!game_->engine().files().exists(temporary / player_keys::fileName(id, kFriendPictureSuffix))) {
-      missing.push_back(id);
-    }
-  }
-  // A request dropped while not connected would never answer.
-  if (missing.empty() || !network.isConnected()) {
-    goToMainMenu();
-    return;
-  }
-  network.request(routes::kGetUserProfilePic, json{{"userArray", std::move(missing)}},
-                  scope_->guard([this, &network](const json& reply) {
-                    std::vector<ProfilePicEntry> real;
-                    bool noPicture = false;
-                    for (auto& entry : readProfilePics(reply)) {
-                      if (!entry.pic) continue;
-                      if (isNoPicture(*entry.pic)) {
-                        noPicture = true;
-                      } else {
-                        real.push_back(std::move(entry));
-                      }
-                    }
-                    picturesLeft_ = real.size();
-                    for (const auto& entry : real) {
-                      auto finished = [this] {
-                        if (--picturesLeft_ == 0) goToMainMenu();
-                      };
-                      network.download(*scope_, *entry.pic,
-                                       player_keys::fileName(entry.uid, kFriendPictureSuffix), finished,
-                                       finished);
-                    }
-                    // The downloads go on behind the menu.
-                    if (noPicture || real.empty()) goToMainMenu();
-                  }));
+  FriendPictureNetwork pictures{
+      [&network] { return network.isConnected(); },
+      [this, &network](json body, std::function<void(const json&)> reply) {
+        network.request(routes::kGetUserProfilePic, std::move(body), scope_->guard(std::move(reply)));
+      },
+      [this, &network](const std::string& url, const std::string& file, const std::function<void()>& ended) {
+        network.download(*scope_, url, file, ended, ended);
+      },
+      [this, temporary](const std::string& file) {
+        return game_->engine().files().exists(temporary / file);
+      }};
+  FriendPictureHooks hooks{[this](std::size_t downloads, bool someWithoutPicture) {
+                             picturesLeft_ = downloads;
+                             // The downloads go on behind the menu.
+                             if (someWithoutPicture || downloads == 0) goToMainMenu();
+                           },
+                           [this] {
+                             if (--picturesLeft_ == 0) goToMainMenu();
+                           }};
+  if (!prefetchFriendsPics(pictures, game_->playerState()->friends(), std::move(hooks))) goToMainMenu();
 }
 
 void LoadingScene::goToMainMenu() {

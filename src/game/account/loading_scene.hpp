@@ -56,9 +56,8 @@ class LoadingScene final : public engine::Scene {
   static constexpr std::string_view kNoInternet = "Not connected to Internet!";
   static constexpr std::string_view kGettingReady = "Getting things ready\u2026";
 
-  // The player's own picture and each friend's, in the temporary directory.
+  // The player's own picture, in the temporary directory.
   static constexpr std::string_view kOwnPictureFile = "pic";
-  static constexpr std::string_view kFriendPictureSuffix = "fpic";
 
   explicit LoadingScene(Game& game);
 

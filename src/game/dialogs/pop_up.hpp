@@ -12,6 +12,8 @@
 
 namespace varnolo::game {
 
+class SignInDialog;
+
 // The game's modal dialogs: one dialog at a time over a dimmer that swallows every touch, on the atlas of its
 // kind, above everything on screen. A caller makes one object per dialog (making it turns the back key's exit
 // question off) and the dialog's own buttons close it through `destroyPopUp`, which also frees the atlas.
@@ -31,7 +33,7 @@ class PopUp {
   void openShop(std::function<void()> onClosed = {});
   // The unfriend or, with `block`, the block confirmation naming `name` ("FriendGamer001" without one);
   // `onYes` runs once on Yes, after which the dialog is already closed.
-  void openUnfriend(std::optional<std::string> name, std::function<void()> onYes, bool block = false);
+  void openUnfriend(const std::optional<std::string>& name, std::function<void()> onYes, bool block = false);
   // The notice that no rewarded video can be shown now.
   void openNoAds();
   // The exit question asked by `key`.
@@ -46,6 +48,9 @@ class PopUp {
   // shows; `destroyPopUp` removes it too.
   void createSpinnerAnimation(engine::Group* parent = nullptr);
   void removeAnimation();
+
+  // The open sign-in dialog, for whoever looks at it; null while none is open.
+  [[nodiscard]] SignInDialog* signInDialog() const;
 
  private:
   struct State;

@@ -1,7 +1,9 @@
 #include "game/foundation/frame_catalog.hpp"
 
+#include "game/dialogs/dialog_frames.hpp"
 #include "game/leaderboard/leaderboard_frames.hpp"
 #include "game/menu/menu_frames.hpp"
+#include "game/menu/profile_badge.hpp"
 #include "game/round/guess_box.hpp"
 #include "game/round/hint_bar.hpp"
 #include "game/round/key_table.hpp"
@@ -32,6 +34,10 @@ std::vector<FrameRef> namedFrames() {
   append(all, hint_frames::kAll);
   append(all, effect_frames::kAll);
   append(all, chat_frames::kAll);
+  append(all, badge_frames::kAll);
+  append(all, social_link_frames::kAll);
+  append(all, login_frames::kAll);
+  append(all, unfriend_frames::kAnswers);
   return all;
 }
 

@@ -32,6 +32,11 @@ struct GameSettings {
   std::string flurryKeyIos = "VARNOLOIOS0000000001";
   std::string storeUrlAndroid = "https://play.google.com/store/apps/details?id=com.varnolo.game";
   std::string storeUrlIos = "https://apps.apple.com/app/id0000000000";
+  // The Google sign-in's client ids: the iOS app's own, and the web client that server codes are issued for.
+  std::string googleIosClientId = "varnolo-ios-client-id";
+  std::string googleWebClientId = "varnolo-web-client-id";
+  // The social network's application id, which its SDK starts with on a phone.
+  std::string facebookAppId = "0000000000000000";
 
   [[nodiscard]] bool isIos() const { return platform == Platform::Ios; }
 };

@@ -109,8 +109,11 @@ LobbyPush LobbyPush::read(const json& push) {
   return p;
 }
 
-MainMenuScene::MainMenuScene(const ScreenContext& context, ConnectRun connect)
-    : context_(context), connect_(std::move(connect)), scope_(context.engine.makeScope()) {}
+MainMenuScene::MainMenuScene(const ScreenContext& context, ConnectRun connect, SocialSignIn signIn)
+    : context_(context),
+      connect_(std::move(connect)),
+      signIn_(std::move(signIn)),
+      scope_(context.engine.makeScope()) {}
 
 std::unique_ptr<MainMenuScene> MainMenuScene::make(Game& game) {
   ServerLink* link = game.serverLink();
@@ -120,10 +123,35 @@ std::unique_ptr<MainMenuScene> MainMenuScene::make(Game& game) {
   const ScreenContext context{game,           game.engine(),   *game.textures(), *game.playerState(),
                               link->facade(), game.replayer(), game.audio(),     game.analytics()};
   return std::make_unique<MainMenuScene>(
-      context, [link](std::function<void()> done) { link->procedure().connect(std::move(done)); });
+      context, [link](std::function<void()> done) { link->procedure().connect(std::move(done)); },
+      [link](AuthHandler::CheckResult result, AuthHandler::Failure failure) {
+        link->auth().facebook(std::move(result), std::move(failure));
+      });
 }
 
-MainMenuScene::~MainMenuScene() = default;
+MainMenuScene::~MainMenuScene() {
+  // The game's key listener must not reach a menu that is gone.
+  if (exitOpener_) context_.game.attachExitDialog(nullptr);
+}
+
+const BadgeRecord& MainMenuScene::badge() const {
+  static const BadgeRecord kNone;
+  return view_ ? view_->badge().record() : kNone;
+}
+
+MainMenuScene::ExitOpener::ExitOpener(const ScreenContext& context) : context_(&context) {}
+
+MainMenuScene::ExitOpener::~ExitOpener() = default;
+
+void MainMenuScene::ExitOpener::openExitDialog(const platform::KeyEvent& key) {
+  dialog_ = std::make_unique<PopUp>(*context_);
+  dialog_->openExit(key);
+}
+
+void MainMenuScene::giveMenuBack() {
+  registerLobbyCallbacks();
+  installSystemHooks();
+}
 
 void MainMenuScene::create(const std::any& params) {
   Game& game = context_.game;
@@ -167,7 +195,8 @@ void MainMenuScene::create(const std::any& params) {
   if (!params.has_value()) context_.play(Sound::MainMenuStart);
   view_->createPlayButton(view(), scope_->guard([this] { startGame(); }));
 
-  badge_ = view_->badge().createProfileArea(view());
+  view_->badge().setHooks({signIn_, scope_->guard([this] { giveMenuBack(); })});
+  view_->badge().createProfileArea(view());
   badgeGroup_ = view_->badge().group();
   if (auto group = badgeGroup_.lock()) {
     // Every phase is logged; only a beginning acts.
@@ -188,6 +217,9 @@ void MainMenuScene::create(const std::any& params) {
   const auto stored = preferences.value(preference_keys::kGamesCount);
   const auto games = stored ? wholeNumber(&*stored) : std::nullopt;
   preferences.save(preference_keys::kGamesCount, games.value_or(0) + 1);
+
+  exitOpener_ = std::make_unique<ExitOpener>(context_);
+  game.attachExitDialog(exitOpener_.get());
 }
 
 void MainMenuScene::destroy() {
@@ -196,6 +228,8 @@ void MainMenuScene::destroy() {
   scope_->cancel(heartCountTimer_);
   if (view_) view_->removeAnimation();
   if (indicatorSpinner_) indicatorSpinner_->stop();
+  if (exitOpener_) context_.game.attachExitDialog(nullptr);
+  exitOpener_.reset();
   // Nothing the menu started may call back into it once it is gone.
   scope_->reset();
 }
@@ -254,11 +288,12 @@ void MainMenuScene::refreshProfileStats() {
     analytics->friendsCount(friends);
   }
   auto group = badgeGroup_.lock();
-  if (!group) return;
-  setText(badge_.userName, player.userName().value_or("Guest"));
-  auto frame = swapFrame(context_.textures, badge_.profileFrame,
-                         PlayerState::frameName(player.currentFrame()), group.get());
-  if (frame) badge_.profileFrame = frame;
+  if (!group || !view_) return;
+  BadgeRecord& badge = view_->badge().record();
+  setText(badge.userName, player.userName().value_or("Guest"));
+  auto frame = swapFrame(context_.textures, badge.profileFrame, PlayerState::frameName(player.currentFrame()),
+                         group.get());
+  if (frame) badge.profileFrame = frame;
 }
 
 void MainMenuScene::fetchProfileData() {
@@ -295,7 +330,7 @@ void MainMenuScene::fetchProgressData() {
                                 {"CompletedAchievements", present->get<double>() > goal ? *max : *present}});
           preferences.save(preference_keys::kWeekFlag, reached >= goal);
         }
-        view_->badge().createCrownDisplay(badge_);
+        view_->badge().createCrownDisplay();
       }));
 }
 
@@ -443,21 +478,15 @@ void MainMenuScene::onBadgeTouch(const engine::TouchEvent& event) {
     refreshProfileStats();
     heartBar_->resetHeartBar();
     view_->pages().createCenterArea();
-    auto group = badgeGroup_.lock();
-    if (auto picture = swapProfilePic(context_, badge_.profilePic, group.get())) {
-      badge_.profilePic = picture;
-    }
-    if (auto frame = badge_.profileFrame.lock(); frame && group) group->toFront(frame.get());
+    view_->badge().showLetterAvatar();
+    // The crown of the earlier player goes at once; the new player's progress decides on a new one.
+    view_->removeCrown();
     fetchProgressData();
     if (popUp_) popUp_->destroyPopUp();
     context_.game.backToExit = true;
-    registerLobbyCallbacks();
-    installSystemHooks();
+    giveMenuBack();
   }),
-                    scope_->guard([this] {
-                      registerLobbyCallbacks();
-                      installSystemHooks();
-                    }));
+                    scope_->guard([this] { giveMenuBack(); }));
 }
 
 void MainMenuScene::sendLoveBtn(const TopGuesserHeart& tap) {

@@ -15,7 +15,9 @@
 #include "engine/scene/scene.hpp"
 #include "engine/text/text.hpp"
 #include "engine/time/scope.hpp"
+#include "game/dialogs/social_link_dialog.hpp"
 #include "game/foundation/spinner.hpp"
+#include "game/game.hpp"
 #include "game/menu/main_menu_view.hpp"
 #include "game/menu/menu_pages.hpp"
 #include "game/menu/profile_badge.hpp"
@@ -69,8 +71,9 @@ class MainMenuScene final : public engine::Scene {
   // Where the hearts given to a top guesser fly from, relative to the row's avatar frame.
   static constexpr Vec2 kHeartAnimationOffset{60, 30};
 
-  // `context` names the services the menu uses; `connect` runs the connect procedure over its network.
-  MainMenuScene(const ScreenContext& context, ConnectRun connect);
+  // `context` names the services the menu uses; `connect` runs the connect procedure over its network;
+  // `signIn` is the social sign-in that links the player's picture (none: linking fails).
+  MainMenuScene(const ScreenContext& context, ConnectRun connect, SocialSignIn signIn = {});
   // The scene over the game's services and server link. Throws std::logic_error when the game has no server
   // link, player state or textures, which the menu cannot do without.
   static std::unique_ptr<MainMenuScene> make(Game& game);
@@ -107,7 +110,7 @@ class MainMenuScene final : public engine::Scene {
   [[nodiscard]] MainMenuView* menuView() const { return view_.get(); }
   [[nodiscard]] HeartBar* heartBar() const { return heartBar_.get(); }
   [[nodiscard]] const std::optional<StatsTextRecord>& stats() const { return stats_; }
-  [[nodiscard]] const BadgeRecord& badge() const { return badge_; }
+  [[nodiscard]] const BadgeRecord& badge() const;
   [[nodiscard]] const HeartCounter& heartCounter() const { return heartCounter_; }
 
  private:
@@ -117,17 +120,34 @@ class MainMenuScene final : public engine::Scene {
   void leaveForRound();
   // The menu's teardown, for the round or for good; each step does nothing the second time.
   void beforeRemove();
+  // The menu's listener set and its suspend and resume hooks, after a flow that replaced them.
+  void giveMenuBack();
+
+  // The exit question of the back key, while the menu exists.
+  class ExitOpener final : public ExitDialogOpener {
+   public:
+    explicit ExitOpener(const ScreenContext& context);
+    ExitOpener(const ExitOpener&) = delete;
+    ExitOpener& operator=(const ExitOpener&) = delete;
+    ~ExitOpener() override;
+    void openExitDialog(const platform::KeyEvent& key) override;
+
+   private:
+    const ScreenContext* context_;
+    std::unique_ptr<PopUp> dialog_;
+  };
 
   ScreenContext context_;
   ConnectRun connect_;
+  SocialSignIn signIn_;
   std::unique_ptr<engine::Scope> scope_;
   std::unique_ptr<MainMenuView> view_;
   std::unique_ptr<HeartBar> heartBar_;
   std::unique_ptr<RewardVideoButton> rewardButton_;
   std::unique_ptr<HeartGifting> gifting_;
   std::unique_ptr<PopUp> popUp_;
+  std::unique_ptr<ExitOpener> exitOpener_;
   std::optional<StatsTextRecord> stats_;
-  BadgeRecord badge_;
   engine::Handle<engine::Group> badgeGroup_;
   HeartCounter heartCounter_;
   engine::Handle<engine::Group> indicator_;

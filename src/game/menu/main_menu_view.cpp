@@ -21,7 +21,7 @@ MainMenuView::MainMenuView(const ScreenContext& context)
       scope_(context.engine.makeScope()),
       mainMenu_(context.textures.getTexture(Atlas::MainMenu)),
       profilePic_(context.textures.getTexture(Atlas::ProfilePic)),
-      badge_(context),
+      badge_(context, *this),
       pages_(context) {}
 
 MainMenuView::~MainMenuView() = default;
@@ -207,6 +207,10 @@ void MainMenuView::clearAnimation() {
 
 void MainMenuView::clear() {
   pages_.clear();
+  removeCrown();
+}
+
+void MainMenuView::removeCrown() {
   removeAnimation();
   if (auto crown = crown_.lock()) crown->removeFromParent();
   crown_ = {};

@@ -76,6 +76,8 @@ class MainMenuView {
   void removeAnimationSpinnerOfTopGuesser();
   void removeAnimationQuill();
   void removeAnimation();
+  // Ends the crown animation and removes the static crown.
+  void removeCrown();
 
   // Hides or shows the play button with its glow and shine.
   void setPlayButtonShown(bool shown);

@@ -8,6 +8,8 @@ namespace varnolo::game::routes {
 inline constexpr std::string_view kEntry = "connector.entryHandler.entry";
 inline constexpr std::string_view kIsConnectedUser = "connector.entryHandler.isConnectedUser";
 inline constexpr std::string_view kAuth = "connector.entryHandler.auth";
+// Whether a chosen user name may be taken.
+inline constexpr std::string_view kUsernameValidation = "connector.entryHandler.usernameValidation";
 inline constexpr std::string_view kGetChat = "connector.entryHandler.getChat";
 inline constexpr std::string_view kGetCurrency = "connector.entryHandler.getCurrency";
 inline constexpr std::string_view kUpdateToken = "connector.entryHandler.updateToken";
@@ -24,6 +26,9 @@ inline constexpr std::string_view kGetUserAvatar = "connector.entryHandler.getUs
 inline constexpr std::string_view kGetProgressBundle = "connector.entryHandler.getProgressBundle";
 inline constexpr std::string_view kSendFriendRequest = "connector.entryHandler.sendFriendRequest";
 inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvite";
+// The avatar the player shows (1 the letter, 2 the social picture), and the address of the social picture.
+inline constexpr std::string_view kUpdateCurrentAvatar = "connector.entryHandler.updateCurrentAvatar";
+inline constexpr std::string_view kUpdateFbProfileLink = "connector.entryHandler.updateFbProfileLink";
 
 // The round.
 // A typed guess; the verdict comes as a push.

@@ -22,6 +22,7 @@ ServerLink::ServerLink(Game& game, platform::Network& network, platform::Credent
   }
   facade_ = std::make_unique<NetworkFacade>(NetworkFacade::Devices{
       game, network, credentials, std::move(makeClient), std::move(server), game.playerState()});
+  auth_ = std::make_unique<AuthHandler>(game, *facade_, game.facebookHandler(), game.googleHandler());
   game.attachNetwork(facade_.get());
   game.attachServerLink(this);
   if (PlayerState* state = game.playerState()) {
@@ -44,6 +45,7 @@ ServerLink::~ServerLink() {
   game_->attachNetwork(nullptr);
   game_->attachServerLink(nullptr);
   loading_.reset();
+  auth_.reset();
   procedure_.reset();
   facade_.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/account/auth_handler.hpp"
 #include "game/account/loading_network.hpp"
 #include "game/network/connect_procedure.hpp"
 #include "game/network/network_facade.hpp"
@@ -26,6 +27,8 @@ class ServerLink {
 
   [[nodiscard]] NetworkFacade& facade() { return *facade_; }
   [[nodiscard]] ConnectProcedure& procedure() { return *procedure_; }
+  // The sign-in coordinator, over the facade and the game's sign-in handlers.
+  [[nodiscard]] AuthHandler& auth() { return *auth_; }
 
  private:
   Game* game_;
@@ -33,6 +36,7 @@ class ServerLink {
   std::unique_ptr<NetworkFacade> facade_;
   std::unique_ptr<ConnectProcedure> procedure_;
   std::unique_ptr<FacadeLoadingNetwork> loading_;
+  std::unique_ptr<AuthHandler> auth_;
 };
 
 }  // namespace varnolo::game

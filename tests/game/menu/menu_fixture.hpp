@@ -43,13 +43,17 @@ class ListeningAudio final : public platform::Audio {
 // The menu over a joined fake server, with a stand-in round scene and a connect procedure that waits until
 // the test finishes it.
 struct MenuFixture {
-  MenuFixture() : audio(listening, VARNOLO_RES_DIR) {
+  explicit MenuFixture(::varnolo::testing::TestGame::Options options = {})
+      : screen(std::move(options)), audio(listening, VARNOLO_RES_DIR) {
     context = std::make_unique<ScreenContext>(*screen.context);
     context->audio = &audio;
     auto& scenes = screen.engine().scenes();
     scenes.add(std::string(scene_names::kMainMenu), [this] {
       auto scene = std::make_unique<MainMenuScene>(
-          *context, [this](std::function<void()> done) { connects.push_back(std::move(done)); });
+          *context, [this](std::function<void()> done) { connects.push_back(std::move(done)); },
+          [this](AuthHandler::CheckResult result, AuthHandler::Failure failure) {
+            signIns.push_back({std::move(result), std::move(failure)});
+          });
       menu = scene.get();
       return scene;
     });
@@ -97,6 +101,12 @@ struct MenuFixture {
   std::unique_ptr<ScreenContext> context;
   MainMenuScene* menu = nullptr;
   std::vector<std::function<void()>> connects;
+  // The social sign-ins the menu asked for, each waiting for the test to answer it.
+  struct SignIn {
+    AuthHandler::CheckResult result;
+    AuthHandler::Failure failure;
+  };
+  std::vector<SignIn> signIns;
   int roundsMade = 0;
 };
 

@@ -1,0 +1,143 @@
+#include "app/local_account_picker.hpp"
+
+#include <algorithm>
+
+#include "engine/display/shapes.hpp"
+#include "engine/text/text.hpp"
+#include "engine/widgets/button.hpp"
+
+namespace varnolo::app {
+namespace {
+
+constexpr Color rgb(unsigned hex) {
+  constexpr float kFull = 255.0F;
+  return {static_cast<float>((hex >> 16U) & 0xFFU) / kFull, static_cast<float>((hex >> 8U) & 0xFFU) / kFull,
+          static_cast<float>(hex & 0xFFU) / kFull, 1};
+}
+
+// The sketchbook palette: warm paper, dark ink, saturated accents.
+constexpr Color kPaper = rgb(0xf7ecd2);
+constexpr Color kPaperDark = rgb(0xe6d3a8);
+constexpr Color kPaperShadow = rgb(0xc4a97a);
+constexpr Color kInk = rgb(0x2a1c12);
+constexpr Color kPaperLight = rgb(0xfffaf0);
+constexpr Color kTeal = rgb(0x26a89a);
+constexpr Color kTealDark = rgb(0x16746a);
+constexpr Color kBlue = rgb(0x3488d4);
+constexpr Color kBlueDark = rgb(0x225d9a);
+constexpr float kDimmerAlpha = 0.7F;
+
+constexpr std::string_view kTitleFont = "CHANGA-EXTRABOLD";
+constexpr std::string_view kLabelFont = "CHANGA-SEMIBOLD";
+constexpr float kTitleSize = 54;
+constexpr float kLabelSize = 38;
+constexpr float kCardWidth = 920;
+constexpr float kCardPadding = 60;
+constexpr float kTitleHeight = 110;
+constexpr float kButtonWidth = 780;
+constexpr float kButtonHeight = 96;
+constexpr float kButtonGap = 26;
+constexpr float kCancelWidth = 320;
+constexpr float kCorner = 26;
+constexpr float kInkWidth = 5;
+constexpr float kPressedDrop = 4;
+constexpr float kShadowDrop = 12;
+
+// A pressable ink-outlined button: the pressed look is darker and sits lower, as if pushed into the page.
+std::shared_ptr<engine::Button> button(engine::Fonts* fonts, std::string text, float width, Color face,
+                                       Color pressed, Color label) {
+  const Size size{width, kButtonHeight};
+  auto up = std::make_shared<engine::RectShape>(size, engine::ShapeStyle{face, kInk, kInkWidth}, kCorner);
+  auto down =
+      std::make_shared<engine::RectShape>(size, engine::ShapeStyle{pressed, kInk, kInkWidth}, kCorner);
+  auto b = engine::Button::make(up, down);
+  b->setText(fonts, std::move(text),
+             engine::TextStyle{std::string(kLabelFont), kLabelSize, label, engine::TextAlign::Center, 0, 1},
+             kPressedDrop);
+  return b;
+}
+
+}  // namespace
+
+struct LocalAccountPicker::Shown {
+  std::shared_ptr<engine::Group> overlay;
+  platform::AccountChoice answer;
+};
+
+LocalAccountPicker::LocalAccountPicker(engine::Engine& engine) : engine_(engine) {}
+
+LocalAccountPicker::~LocalAccountPicker() {
+  if (shown_ && shown_->overlay) shown_->overlay->removeFromParent();
+}
+
+bool LocalAccountPicker::showing() const {
+  return shown_ != nullptr;
+}
+
+platform::AccountPicker LocalAccountPicker::picker() {
+  return [this](const std::vector<platform::LocalAccount>& accounts, platform::AccountChoice answer) {
+    show(accounts, std::move(answer));
+  };
+}
+
+void LocalAccountPicker::close(std::optional<std::size_t> chosen) {
+  const auto shown = std::exchange(shown_, nullptr);
+  if (!shown) return;
+  shown->overlay->removeFromParent();
+  if (shown->answer) shown->answer(chosen);
+}
+
+void LocalAccountPicker::show(const std::vector<platform::LocalAccount>& accounts,
+                              platform::AccountChoice answer) {
+  close(std::nullopt);
+  const Size content = engine_.content();
+  engine::Fonts* fonts = engine_.fonts();
+  auto overlay = std::make_shared<engine::Group>();
+  overlay->setPosition(content.width / 2, content.height / 2);
+  auto dimmer = overlay->add<engine::RectShape>(content, engine::ShapeStyle{{0, 0, 0, kDimmerAlpha}});
+  dimmer->setTouchListener([](const engine::TouchEvent&) { return true; });
+  dimmer->setTapListener([](const engine::TapEvent&) { return true; });
+
+  const auto rows = static_cast<float>(accounts.size() + 1);
+  const float cardHeight = kCardPadding * 2 + kTitleHeight + rows * kButtonHeight + (rows - 1) * kButtonGap;
+  auto shadow = overlay->add<engine::RectShape>(Size{kCardWidth, cardHeight},
+                                                engine::ShapeStyle{kPaperShadow}, kCorner * 1.5F);
+  shadow->setPosition(kShadowDrop, kShadowDrop);
+  overlay->add<engine::RectShape>(Size{kCardWidth, cardHeight}, engine::ShapeStyle{kPaper, kInk, kInkWidth},
+                                  kCorner * 1.5F);
+
+  const float top = -cardHeight / 2 + kCardPadding;
+  auto title = overlay->add<engine::Text>(
+      fonts, std::string(kTitle),
+      engine::TextStyle{std::string(kTitleFont), kTitleSize, kInk, engine::TextAlign::Center, 0, 1});
+  title->setPosition(0, top + kTitleHeight / 2);
+
+  // The buttons answer through a weak reference: a card that was closed, or a picker that is gone, answers
+  // nothing.
+  auto shown = std::make_shared<Shown>(Shown{overlay, std::move(answer)});
+  std::weak_ptr<Shown> weak = shown;
+  const auto choose = [this, weak](std::optional<std::size_t> chosen) {
+    return [this, weak, chosen] {
+      if (const auto alive = weak.lock(); alive && alive == shown_) close(chosen);
+    };
+  };
+  float y = top + kTitleHeight + kButtonHeight / 2;
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const bool social = accounts[i].provider == platform::LocalAccount::Provider::SocialNetwork;
+    auto b = button(fonts, accounts[i].label, kButtonWidth, social ? kBlue : kTeal,
+                    social ? kBlueDark : kTealDark, kPaperLight);
+    b->setPosition(0, y);
+    b->setOnRelease(choose(i));
+    overlay->insert(b);
+    y += kButtonHeight + kButtonGap;
+  }
+  auto cancel = button(fonts, std::string(kCancel), kCancelWidth, kPaperLight, kPaperDark, kInk);
+  cancel->setPosition(0, y);
+  cancel->setOnRelease(choose(std::nullopt));
+  overlay->insert(cancel);
+
+  engine_.stage().insert(overlay);
+  shown_ = std::move(shown);
+}
+
+}  // namespace varnolo::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+
+#include "game/foundation/texture_manager.hpp"
+
+namespace varnolo::game {
+
+// The frames of the dialogs' two atlases: "login" (the sign-in dialog, its progress-conflict dialogs and the
+// exit question) and "unfriend" (the notices and confirmations).
+namespace login_frames {
+inline constexpr FrameRef kCancelDown{Atlas::Login, "canceldown"};
+inline constexpr FrameRef kCancelUp{Atlas::Login, "cancelup"};
+inline constexpr FrameRef kChooseUsername{Atlas::Login, "chooseusernametxt"};
+inline constexpr FrameRef kCloseDown{Atlas::Login, "closedown"};
+inline constexpr FrameRef kCloseUp{Atlas::Login, "closeup"};
+inline constexpr FrameRef kLoadNewDown{Atlas::Login, "loadnewdown"};
+inline constexpr FrameRef kLoadNewUp{Atlas::Login, "loadnewup"};
+inline constexpr FrameRef kLoadOldDown{Atlas::Login, "loadolddown"};
+inline constexpr FrameRef kLoadOldUp{Atlas::Login, "loadoldup"};
+inline constexpr FrameRef kFacebookDown{Atlas::Login, "loginfbdown"};
+inline constexpr FrameRef kFacebookUp{Atlas::Login, "loginfbup"};
+inline constexpr FrameRef kGoogleDown{Atlas::Login, "logingoogledown"};
+inline constexpr FrameRef kGoogleUp{Atlas::Login, "logingoogleup"};
+inline constexpr FrameRef kNoDown{Atlas::Login, "nodown"};
+inline constexpr FrameRef kNoUp{Atlas::Login, "noup"};
+inline constexpr FrameRef kOkayDown{Atlas::Login, "okaydown"};
+inline constexpr FrameRef kOkayRedDown{Atlas::Login, "okayrdown"};
+inline constexpr FrameRef kOkayRedUp{Atlas::Login, "okayrup"};
+inline constexpr FrameRef kOkayUp{Atlas::Login, "okayup"};
+inline constexpr FrameRef kRewardBase{Atlas::Login, "rewardbase"};
+inline constexpr FrameRef kTextBox{Atlas::Login, "textbox"};
+inline constexpr FrameRef kYesDown{Atlas::Login, "yesdown"};
+inline constexpr FrameRef kYesUp{Atlas::Login, "yesup"};
+inline constexpr std::array kAll{kCancelDown,  kCancelUp,    kChooseUsername, kCloseDown, kCloseUp,
+                                 kLoadNewDown, kLoadNewUp,   kLoadOldDown,    kLoadOldUp, kFacebookDown,
+                                 kFacebookUp,  kGoogleDown,  kGoogleUp,       kNoDown,    kNoUp,
+                                 kOkayDown,    kOkayRedDown, kOkayRedUp,      kOkayUp,    kRewardBase,
+                                 kTextBox,     kYesDown,     kYesUp};
+}  // namespace login_frames
+
+namespace unfriend_frames {
+inline constexpr FrameRef kCloseDown{Atlas::Unfriend, "closedown"};
+inline constexpr FrameRef kCloseUp{Atlas::Unfriend, "closeup"};
+inline constexpr FrameRef kNoDown{Atlas::Unfriend, "nodown"};
+inline constexpr FrameRef kNoUp{Atlas::Unfriend, "noup"};
+inline constexpr FrameRef kOkayDown{Atlas::Unfriend, "okaydown"};
+inline constexpr FrameRef kOkayUp{Atlas::Unfriend, "okayup"};
+inline constexpr FrameRef kRewardBase{Atlas::Unfriend, "rewardbase"};
+inline constexpr FrameRef kYesDown{Atlas::Unfriend, "yesdown"};
+inline constexpr FrameRef kYesUp{Atlas::Unfriend, "yesup"};
+// The system-message overlay names the close, okay and base frames of this atlas already.
+inline constexpr std::array kAnswers{kNoDown, kNoUp, kYesDown, kYesUp};
+}  // namespace unfriend_frames
+
+}  // namespace varnolo::game
