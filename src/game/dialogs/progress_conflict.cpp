@@ -14,6 +14,8 @@ constexpr float kConfirmTextSize = 38;
 constexpr float kTypeHintSize = 30;
 constexpr float kFieldFontSize = 35;
 constexpr float kPieceGap = 20;
+// The fragments' own outer spaces take no width when set, so the row keeps one space between them.
+constexpr float kSpaceWidth = 10;
 constexpr float kFieldShiftX = 20;
 
 constexpr float kLine1Y = -200;
@@ -134,7 +136,7 @@ void ProgressConflict::openConfirmation() {
          {{games(figures_.accountGames) + " ", kOrange},
           {"and replace with current progress", kGrey},
           {" " + games(figures_.deviceGames) + " ?", kOrange}},
-         kConfirmTextSize, 0, 0, kCompareY);
+         kConfirmTextSize, kSpaceWidth, 0, kCompareY);
   frame.text(*group, "Please type \"confirm\" and press ok button to complete action", kTypeHintSize, kGrey,
              0, kTypeHintY);
 
