@@ -21,6 +21,7 @@ constexpr Vec2 kExitNo{200, 100};
 constexpr float kNoAdsTextSize = 35;
 constexpr float kNoAdsTextY = -50;
 constexpr float kNoAdsWrapShare = 1 / 1.1f;
+constexpr float kNoAdsLineSpacing = 0.75f;
 
 constexpr float kQuestionSize = 45;
 constexpr float kBlockNameSize = 42;
@@ -73,8 +74,15 @@ void createNoAdsPopUp(DialogHost& host) {
   auto group = frame.centredGroup();
   auto base = frame.base(*group, kNoticeBaseHeight);
   const float baseHeight = base->height() * kNoticeBaseHeight;
-  frame.text(*group, " Sorry,there are no videos to watch right now. \n Please try again in few minutes.",
-             kNoAdsTextSize, dialog_colors::kInk, 0, kNoAdsTextY, base->width() * kNoAdsWrapShare);
+  auto notice =
+      frame.text(*group, " Sorry,there are no videos to watch right now. \n Please try again in few minutes.",
+                 kNoAdsTextSize, dialog_colors::kInk, 0, kNoAdsTextY, base->width() * kNoAdsWrapShare);
+  // The first line wraps on this base; tighter lines keep all three clear of OK.
+  if (auto t = notice.lock()) {
+    engine::TextStyle tight = t->style();
+    tight.lineSpacing = kNoAdsLineSpacing;
+    t->setStyle(tight);
+  }
   const float okayHeight = frame.image(unfriend_frames::kOkayDown.name)->height();
   auto okay = frame.button(*group, unfriend_frames::kOkayUp.name, unfriend_frames::kOkayDown.name, 0,
                            baseHeight / 2 - okayHeight);
