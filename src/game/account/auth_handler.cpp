@@ -197,7 +197,7 @@ void AuthHandler::continueLogin(bool replace, Finished finished) {
 void AuthHandler::continueSignup(const std::string& username, Finished finished) {
   if (!state_->record) return;
   state_->record->username = username;
-  state_->record->p = state_->game->settings().platform == Platform::Android ? "1" : "2";
+  state_->record->p.emplace(state_->game->settings().platform == Platform::Android ? "1" : "2");
   state_->record->inGame = state_->inGame();
   state_->sendAuth(std::move(finished), &Analytics::signUp);
 }

@@ -132,10 +132,13 @@ void ProgressConflict::openConfirmation() {
   using dialog_colors::kOrange;
   frame.text(*group, "Are you absolutely sure you want to delete your progress with", kConfirmTextSize, kGrey,
              0, kQuestionY);
+  std::string deviceGames = " ";
+  deviceGames += games(figures_.deviceGames);
+  deviceGames += " ?";
   layRow(frame, *group,
          {{games(figures_.accountGames) + " ", kOrange},
           {"and replace with current progress", kGrey},
-          {" " + games(figures_.deviceGames) + " ?", kOrange}},
+          {std::move(deviceGames), kOrange}},
          kConfirmTextSize, kSpaceWidth, 0, kCompareY);
   frame.text(*group, "Please type \"confirm\" and press ok button to complete action", kTypeHintSize, kGrey,
              0, kTypeHintY);
