@@ -17,6 +17,8 @@ inline constexpr std::string_view kMyToken = "myToken";
 inline constexpr std::string_view kRateUs = "rateUs";
 inline constexpr std::string_view kCurrentProfile = "currentProfile";
 inline constexpr std::string_view kMessageCounters = "messageCounterArray";
+// The friends panel's row order, replayed by the next round's panel.
+inline constexpr std::string_view kPositionArray = "positionArray";
 inline constexpr std::string_view kPreviousTopGuessers = "previousTopGuessers";
 inline constexpr std::string_view kPublicChatFlag = "publicChatFlag";
 inline constexpr std::string_view kRateGamesPlayed = "rateGamesPlayed";
@@ -33,10 +35,12 @@ inline constexpr std::string_view kAppJoinTime = "app.JOIN_TIME";
 // Where earlier installations kept the server's secret; it is moved to the credential store once.
 inline constexpr std::string_view kAppLegacySecId = "app.SEC_ID";
 // Every key above: the keys made from player ids (game/foundation/player_keys) are kept apart from these.
-inline constexpr std::array kAll{
-    kMyToken,         kRateUs,   kCurrentProfile, kMessageCounters, kPreviousTopGuessers, kPublicChatFlag,
-    kRateGamesPlayed, kProgress, kAchieve,        kWeekFlag,        kGamesCount,          kAdWatched,
-    kAppUid,          kAppRid,   kAppJoinTime,    kAppLegacySecId};
+inline constexpr std::array kAll{kMyToken,         kRateUs,          kCurrentProfile,
+                                 kMessageCounters, kPositionArray,   kPreviousTopGuessers,
+                                 kPublicChatFlag,  kRateGamesPlayed, kProgress,
+                                 kAchieve,         kWeekFlag,        kGamesCount,
+                                 kAdWatched,       kAppUid,          kAppRid,
+                                 kAppJoinTime,     kAppLegacySecId};
 }  // namespace preference_keys
 
 // The preference store as the game uses it: values are JSON, saved at once on every change.

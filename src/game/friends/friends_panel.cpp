@@ -1,14 +1,27 @@
 #include "game/friends/friends_panel.hpp"
 
+#include "engine/engine.hpp"
+#include "game/friends/friend_roster.hpp"
+#include "game/friends/friend_row_list.hpp"
+#include "game/friends/friend_search.hpp"
+#include "game/friends/panel_notices.hpp"
+#include "game/hearts/heart_gifting.hpp"
+#include "game/round/in_game_screen.hpp"
+
 namespace varnolo::game {
 
-// The panel's tab, rows, chats and search come with the friends feature; until then the round has no panel:
-// nothing opens, and the drawing never slides aside.
+struct FriendsPanel::Parts {
+  std::function<void()> onSignIn;
+};
 
-FriendsPanel::FriendsPanel(const ScreenContext& context, RoundUiState& state) {
-  (void)context;
-  (void)state;
-}
+FriendsPanel::FriendsPanel(const ScreenContext& context, RoundUiState& state, InGameScreen& screen)
+    : context_(&context),
+      state_(&state),
+      screen_(&screen),
+      scope_(context.engine.makeScope()),
+      parts_(std::make_unique<Parts>()) {}
+
+FriendsPanel::~FriendsPanel() = default;
 
 void FriendsPanel::createUI(engine::Group& view, engine::Handle<engine::Group> panelGroup) {
   (void)view;
@@ -20,7 +33,7 @@ void FriendsPanel::createChatAndSearchFrndUI(engine::Handle<engine::Group> panel
 }
 
 engine::Handle<engine::Group> FriendsPanel::createGuessChat(std::function<void()> onSignIn) {
-  onSignIn_ = std::move(onSignIn);
+  parts_->onSignIn = std::move(onSignIn);
   return {};
 }
 
@@ -29,36 +42,30 @@ void FriendsPanel::getHeartBarTable(HeartBar& bar) {
 }
 
 void FriendsPanel::createFriendsUINew(const std::vector<std::string>& ids, bool asFriend, bool asRequest) {
-  (void)ids;
-  (void)asFriend;
-  (void)asRequest;
+  if (roster_) roster_->createFriendsUINew(ids, asFriend, asRequest);
 }
 
 void FriendsPanel::unFriendNBlock(const std::string& id) {
-  (void)id;
+  if (roster_) roster_->unFriendNBlock(id);
 }
 
 std::optional<std::string> FriendsPanel::getUsernameData(const std::string& id) const {
-  (void)id;
-  return std::nullopt;
+  return rowList_ ? rowList_->getUsernameData(id) : std::nullopt;
 }
 
 void FriendsPanel::receivedMsgFromServer(const std::string& sender, const std::string& msg,
                                          const std::string& name) {
-  (void)sender;
-  (void)msg;
-  (void)name;
+  if (roster_) roster_->receivedMsgFromServer(sender, msg, name);
 }
 
 void FriendsPanel::receivedMsgFromDatabase(const std::string& sender, const std::string& msg) {
-  (void)sender;
-  (void)msg;
+  if (roster_) roster_->receivedMsgFromDatabase(sender, msg);
 }
 
+void FriendsPanel::openSlideBtnListener() {}
+void FriendsPanel::closeSlideBtnListener() {}
 void FriendsPanel::frndListFunction() {}
-
 void FriendsPanel::frndRequestFunction() {}
-
 void FriendsPanel::closePanel() {}
 
 void FriendsPanel::drawingTransition(engine::Group& group, bool open, bool instant) {
@@ -72,9 +79,19 @@ void FriendsPanel::heartBarTransition(engine::Group& group, bool open) {
   (void)open;
 }
 
+void FriendsPanel::heartBarTransition1(engine::Group& group, bool open) {
+  (void)group;
+  (void)open;
+}
+
 void FriendsPanel::chatTransition(bool open, bool keepKeyboard) {
   (void)open;
   (void)keepKeyboard;
+}
+
+void FriendsPanel::typeMessageFun(const std::string& uid, ChatKeyboardAction action) {
+  (void)uid;
+  (void)action;
 }
 
 void FriendsPanel::chatKey(const KeyRecord& key) {
@@ -82,15 +99,26 @@ void FriendsPanel::chatKey(const KeyRecord& key) {
 }
 
 void FriendsPanel::searchKey(const KeyRecord& key) {
-  (void)key;
+  if (search_) search_->handleSearchKey(key);
 }
 
 void FriendsPanel::setChatFieldsVisible(bool visible) {
-  (void)visible;
+  if (roster_) roster_->setChatFieldsVisible(visible);
+}
+
+void FriendsPanel::createNoFriendText() {}
+void FriendsPanel::showNoFriendText() {}
+void FriendsPanel::hideNoFriendText() {}
+
+void FriendsPanel::openInviteDialog(std::function<void()> done) {
+  (void)done;
 }
 
 void FriendsPanel::deletFriendsAndRequest() {}
-
 void FriendsPanel::clearForScene() {}
+
+FriendRow* FriendsPanel::chatRowObject() const {
+  return nullptr;
+}
 
 }  // namespace varnolo::game

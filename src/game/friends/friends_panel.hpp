@@ -1,31 +1,57 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
+#include "engine/display/image.hpp"
+#include "engine/text/text.hpp"
+#include "engine/time/scope.hpp"
+#include "game/friends/friend_row.hpp"
 #include "game/round/key_table.hpp"
 #include "game/round/round_ui_state.hpp"
 #include "game/screen_context.hpp"
 
+namespace varnolo::engine {
+class Button;
+class TextField;
+}  // namespace varnolo::engine
+
 namespace varnolo::game {
 
+class FriendRoster;
+class FriendRowList;
+class FriendSearch;
 class HeartBar;
+class HeartGifting;
+class InGameScreen;
+class OutsideBubbles;
+class ShineButton;
+class UnreadBadge;
 
 // The friends side panel of the round: its tab along the right edge, the friend and request rows with their
 // private chats, the search and the guest's card. The round scene and the in-game screen call into it; it
-// slides the drawing, the leaderboard and the heart bar aside while it is open.
+// slides the drawing, the leaderboard and the heart bar aside while it is open, and borrows the game keyboard
+// for the chats and the search.
 class FriendsPanel {
  public:
-  FriendsPanel(const ScreenContext& context, RoundUiState& state);
+  static constexpr float kSlideX = -665;
+  static constexpr double kSlideMs = 200;
+  static constexpr float kShrinkX = 0.357f;
+  static constexpr float kShrinkY = 0.33f;
+  static constexpr double kInviteGuardMs = 3000;
+
+  // `screen` owns the panel; its keyboard, guess box and groups are read when the panel acts.
+  FriendsPanel(const ScreenContext& context, RoundUiState& state, InGameScreen& screen);
   FriendsPanel(const FriendsPanel&) = delete;
   FriendsPanel& operator=(const FriendsPanel&) = delete;
-  ~FriendsPanel() = default;
+  ~FriendsPanel();
 
-  // The tab, its hit area and the open and close listeners, in `panelGroup`.
+  // The tab, its buttons and the open and close listeners, in `panelGroup`.
   void createUI(engine::Group& view, engine::Handle<engine::Group> panelGroup);
   // A signed-in player's friends, chat and search.
   void createChatAndSearchFrndUI(engine::Handle<engine::Group> panelGroup);
@@ -40,6 +66,9 @@ class FriendsPanel {
   void receivedMsgFromServer(const std::string& sender, const std::string& msg, const std::string& name);
   void receivedMsgFromDatabase(const std::string& sender, const std::string& msg);
 
+  // The open procedure and the close procedure (the buttons' own steps come before them).
+  void openSlideBtnListener();
+  void closeSlideBtnListener();
   // Opens the panel when closed; and opens it at its requests.
   void frndListFunction();
   void frndRequestFunction();
@@ -48,22 +77,54 @@ class FriendsPanel {
   // Slides `group` aside for the open panel ("open") or back; at once with `instant`.
   void drawingTransition(engine::Group& group, bool open, bool instant = false);
   void heartBarTransition(engine::Group& group, bool open);
-  // Re-applies the open panel's state; with `keepKeyboard` the keyboard stays where it is.
+  void heartBarTransition1(engine::Group& group, bool open);
+  // The panel's slide; with `keepKeyboard` the keyboard stays where it is.
   void chatTransition(bool open, bool keepKeyboard);
 
+  // The friend rows' keyboard callback.
+  void typeMessageFun(const std::string& uid, ChatKeyboardAction action);
   // Keys while the panel's chat or search has the keyboard.
   void chatKey(const KeyRecord& key);
   void searchKey(const KeyRecord& key);
   // The open chats' text fields, hidden while the rate-us prompt shows.
   void setChatFieldsVisible(bool visible);
 
+  // The no-friend text.
+  void createNoFriendText();
+  void showNoFriendText();
+  void hideNoFriendText();
+  // The social network's app-request dialog; `done` when it reports back without an error.
+  void openInviteDialog(std::function<void()> done);
+
   // Leaving the round: the rows, the groups and the panel's motion go.
   void deletFriendsAndRequest();
   void clearForScene();
 
+  // For whoever looks at the panel.
+  [[nodiscard]] FriendRowList* rowList() const { return rowList_.get(); }
+  [[nodiscard]] FriendRoster* roster() const { return roster_.get(); }
+  [[nodiscard]] FriendSearch* search() const { return search_.get(); }
+  [[nodiscard]] UnreadBadge* badge() const { return badge_.get(); }
+  [[nodiscard]] OutsideBubbles* bubbles() const { return bubbles_.get(); }
+  [[nodiscard]] engine::Handle<engine::Group> panelGroup() const { return panelGroup_; }
+  [[nodiscard]] engine::Handle<engine::Text> noFriendText() const { return addFrndsTxt_; }
+  [[nodiscard]] FriendRow* chatRowObject() const;
+
  private:
-  engine::Handle<engine::Group> panelGroup_;
-  std::function<void()> onSignIn_;
+  struct Parts;
+  const ScreenContext* context_;
+  RoundUiState* state_;
+  InGameScreen* screen_;
+  std::unique_ptr<engine::Scope> scope_;
+  engine::Handle<engine::Group> panelGroup_;  // `friendsPanelGroup`
+  std::unique_ptr<FriendRowList> rowList_;
+  std::unique_ptr<FriendRoster> roster_;
+  std::unique_ptr<FriendSearch> search_;
+  std::unique_ptr<UnreadBadge> badge_;
+  std::unique_ptr<OutsideBubbles> bubbles_;
+  std::unique_ptr<HeartGifting> gifting_;
+  engine::Handle<engine::Text> addFrndsTxt_;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace varnolo::game

@@ -24,7 +24,14 @@ inline constexpr std::string_view kGetUsernames = "connector.entryHandler.getUse
 inline constexpr std::string_view kGetUserFrames = "connector.entryHandler.getUserFrames";
 inline constexpr std::string_view kGetUserAvatar = "connector.entryHandler.getUserAvatar";
 inline constexpr std::string_view kGetProgressBundle = "connector.entryHandler.getProgressBundle";
+// Friends: requests and their answers, unfriending and blocking, the search and private messages.
 inline constexpr std::string_view kSendFriendRequest = "connector.entryHandler.sendFriendRequest";
+inline constexpr std::string_view kAcceptFriendRequest = "connector.entryHandler.acceptFriendRequest";
+inline constexpr std::string_view kDeclineFriendRequest = "connector.entryHandler.declineFriendRequest";
+inline constexpr std::string_view kUnFriend = "connector.entryHandler.unFriend";
+inline constexpr std::string_view kBlock = "connector.entryHandler.block";
+inline constexpr std::string_view kSearchForFriends = "connector.entryHandler.searchForFriends";
+inline constexpr std::string_view kSendMessage = "connector.entryHandler.sendMessage";
 inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvite";
 // The avatar the player shows (1 the letter, 2 the social picture), and the address of the social picture.
 inline constexpr std::string_view kUpdateCurrentAvatar = "connector.entryHandler.updateCurrentAvatar";

@@ -603,6 +603,18 @@ engine::Handle<engine::Image> GuessBox::unselectedLook() const {
   return parts_->unselected;
 }
 
+engine::Handle<engine::RectShape> GuessBox::cursor() const {
+  return parts_->cursor;
+}
+
+bool GuessBox::dashesShown() const {
+  return !parts_->dashes.empty();
+}
+
+void GuessBox::hideIdleCursor() {
+  if (!dashesShown() && parts_->typing.empty()) show(parts_->cursor, false);
+}
+
 const std::string& GuessBox::typedGuessText() const {
   return parts_->typing.text();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/text/text.hpp"
 #include "game/foundation/texture_manager.hpp"
 #include "game/round/round_ui_state.hpp"
@@ -84,6 +85,11 @@ class GuessBox {
   [[nodiscard]] engine::Handle<engine::Image> selectedLook() const;    // `guessingBackGroundOrg`
   [[nodiscard]] engine::Handle<engine::Image> unselectedLook() const;  // `guessingBackGroundFake`
   [[nodiscard]] const std::string& typedGuessText() const;
+  // The typing cursor (`guessingDash1`), and whether the word-length dashes of hint 1 show.
+  [[nodiscard]] engine::Handle<engine::RectShape> cursor() const;
+  [[nodiscard]] bool dashesShown() const;
+  // Hides the cursor when no dash shows and nothing is typed (another target takes the keys).
+  void hideIdleCursor();
 
  private:
   struct Parts;

@@ -77,7 +77,7 @@ InGameScreen::InGameScreen(const ScreenContext& context, RoundUiState& state)
   guessBox_ = std::make_unique<GuessBox>(
       context, state, GuessBoxHooks{.shortenPublicChat = [this] { publicChatTransNPosition(true, false); }});
   effects_ = std::make_unique<RoundEffects>(context);
-  friendsPanel_ = std::make_unique<FriendsPanel>(context, state);
+  friendsPanel_ = std::make_unique<FriendsPanel>(context, state, *this);
   keyboard_ = std::make_unique<GameKeyboard>(
       context, state, keyBoardGroup_, *guessBox_,
       KeyboardHooks{.chatKey = [this](const KeyRecord& key) { friendsPanel_->chatKey(key); },
