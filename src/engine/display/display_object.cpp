@@ -46,11 +46,12 @@ Rect DisplayObject::localBounds() const {
   return {-anchor_.x * s.width, -anchor_.y * s.height, s.width, s.height};
 }
 
-Rect DisplayObject::contentBounds() const {
-  const Rect local = localBounds();
-  const Affine t = contentTransform();
-  const Vec2 corners[4] = {t.apply({local.x, local.y}), t.apply({local.right(), local.y}),
-                           t.apply({local.right(), local.bottom()}), t.apply({local.x, local.bottom()})};
+namespace {
+
+// The box that holds `rect` once `t` has moved its corners.
+Rect boxOf(const Affine& t, Rect rect) {
+  const Vec2 corners[4] = {t.apply({rect.x, rect.y}), t.apply({rect.right(), rect.y}),
+                           t.apply({rect.right(), rect.bottom()}), t.apply({rect.x, rect.bottom()})};
   float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
   for (const Vec2& c : corners) {
     minX = std::min(minX, c.x);
@@ -59,6 +60,16 @@ Rect DisplayObject::contentBounds() const {
     maxY = std::max(maxY, c.y);
   }
   return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace
+
+Rect DisplayObject::contentBounds() const {
+  return boxOf(contentTransform(), localBounds());
+}
+
+Rect DisplayObject::parentBounds() const {
+  return boxOf(localTransform(), localBounds());
 }
 
 bool DisplayObject::onStage() const {
@@ -174,7 +185,7 @@ bool Group::hits(Vec2 content) const {
 
 void Group::draw(RenderContext& context, const Affine& toTarget, Color color) const {
   for (const auto& child : children_) {
-    if (!child->visible() || child->alpha() <= 0) continue;
+    if (!child->visible() || child->alpha() <= 0 || culls(*child)) continue;
     const Color childColor = color.modulate(child->tint()).modulate({1, 1, 1, child->alpha()});
     const Affine childTransform = toTarget * child->localTransform();
     const bool grayWas = context.grayscale();

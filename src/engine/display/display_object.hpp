@@ -103,6 +103,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   [[nodiscard]] virtual Rect localBounds() const;
   // Bounds in content units (the box of the transformed corners).
   [[nodiscard]] Rect contentBounds() const;
+  // Bounds in the parent's units (the box of the transformed corners).
+  [[nodiscard]] Rect parentBounds() const;
   [[nodiscard]] Vec2 toLocal(Vec2 content) const { return contentTransform().inverse().apply(content); }
   // True when the object and every group above it are visible and the top of its chain is the stage.
   [[nodiscard]] bool onStage() const;

@@ -42,6 +42,13 @@ class Group : public DisplayObject {
   [[nodiscard]] bool hits(Vec2 content) const override;
   void draw(RenderContext& context, const Affine& toTarget, Color color) const override;
 
+ protected:
+  // Whether `child` is left out of this frame's drawing: a group that knows what cannot be seen says so.
+  [[nodiscard]] virtual bool culls(const DisplayObject& child) const {
+    (void)child;
+    return false;
+  }
+
  private:
   std::vector<std::shared_ptr<DisplayObject>> children_;
 };

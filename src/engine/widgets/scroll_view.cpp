@@ -34,12 +34,31 @@ float length(Vec2 v) {
 
 }  // namespace
 
+// The scrolled content: a child that lies wholly outside the viewport is not drawn, so a long list costs
+// what its visible rows cost.
+class ScrollView::Content final : public Group {
+ public:
+  explicit Content(Size viewport) : viewport_(viewport) {}
+  void setViewport(Size viewport) { viewport_ = viewport; }
+
+ protected:
+  [[nodiscard]] bool culls(const DisplayObject& child) const override {
+    Rect box = child.parentBounds();
+    box.x += x();
+    box.y += y();
+    return box.right() < 0 || box.bottom() < 0 || box.x > viewport_.width || box.y > viewport_.height;
+  }
+
+ private:
+  Size viewport_;
+};
+
 ScrollView::ScrollView(Key, Engine& engine, ScrollViewOptions options)
     : engine_(&engine),
       options_(options),
       scope_(engine.makeScope()),
       viewport_(std::make_shared<Group>()),
-      content_(std::make_shared<Group>()) {
+      content_(std::make_shared<Content>(options.size)) {
   const Size size = options_.size;
   insert(viewport_);
   viewport_->setPosition(-size.width / 2, -size.height / 2);
@@ -54,6 +73,7 @@ ScrollView::ScrollView(Key, Engine& engine, ScrollViewOptions options)
 
 void ScrollView::setSize(Size size) {
   options_.size = size;
+  content_->setViewport(size);
   viewport_->setPosition(-size.width / 2, -size.height / 2);
   viewport_->setMask(rectangleMask(*engine_, size));
   if (auto background = background_.lock()) {
@@ -61,6 +81,18 @@ void ScrollView::setSize(Size size) {
     background->setPosition(size.width / 2, size.height / 2);
   }
   invalidate();
+}
+
+Group& ScrollView::content() const {
+  return *content_;
+}
+
+Handle<Group> ScrollView::contentHandle() const {
+  return Handle<Group>(std::static_pointer_cast<Group>(content_));
+}
+
+Vec2 ScrollView::contentPosition() const {
+  return content_->position();
 }
 
 std::shared_ptr<ScrollView> ScrollView::make(Engine& engine, ScrollViewOptions options) {

@@ -47,11 +47,11 @@ class ScrollView final : public Group {
   static std::shared_ptr<ScrollView> make(Engine& engine, ScrollViewOptions options);
 
   // Rows go here. The scrolled extent is the content's bounds from (0, 0) to their right and bottom edges.
-  [[nodiscard]] Group& content() const { return *content_; }
-  [[nodiscard]] Handle<Group> contentHandle() const { return content_; }
+  [[nodiscard]] Group& content() const;
+  [[nodiscard]] Handle<Group> contentHandle() const;
 
   // Where the content's top-left corner lies in the viewport: (0, 0) at the start, negative once scrolled.
-  [[nodiscard]] Vec2 contentPosition() const { return content_->position(); }
+  [[nodiscard]] Vec2 contentPosition() const;
   // The lowest positions the content may take; the highest are 0.
   [[nodiscard]] Vec2 scrollLimit() const;
   // Glides the content to `position` (clamped to the limits) in `timeMs`; 0 moves it at once.
@@ -107,7 +107,8 @@ class ScrollView final : public Group {
   ScrollViewOptions options_;
   std::unique_ptr<Scope> scope_;  // momentum and glides die with the view
   std::shared_ptr<Group> viewport_;
-  std::shared_ptr<Group> content_;
+  class Content;
+  std::shared_ptr<Content> content_;
   Handle<RectShape> background_;
   std::function<void(const ScrollEvent&)> onScroll_;
 

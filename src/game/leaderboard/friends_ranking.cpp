@@ -126,8 +126,7 @@ FriendsRanking::Lists FriendsRanking::mergeLists(const std::vector<RankRecord>& 
   return lists;
 }
 
-FriendsRanking::FriendsRanking(LeaderboardShared& shared)
-    : shared_(&shared), rows_(std::make_shared<RowList>()) {}
+FriendsRanking::FriendsRanking(LeaderboardShared& shared) : shared_(&shared) {}
 
 FriendsRanking::~FriendsRanking() {
   clear();
@@ -202,7 +201,6 @@ void FriendsRanking::buildRanking(engine::Group& panel, const FriendsRanks& rank
                               {v.width * kListFraction.width, v.height * kListFraction.height});
   view->setPosition(v.width * kListCentre.x, v.height * kListCentre.y);
   view_ = panel.insert(view);
-  keepRowsCulled(*view, rows_);
   rowCursor_ = kFirstCursor;
 
   if (lists_.onlineCount == 0 && lists_.offlineCount == 0) {
@@ -268,7 +266,6 @@ void FriendsRanking::drawPage(const std::vector<RowData>& rows) {
     if (!view_) break;
     createFriendRankRow(row);
   }
-  if (auto view = view_.lock()) cullRowsOutOfView(*view, *rows_);
   next_ += rows.size();
   if (next_ < ids_.size()) {
     shared_->friendsSpinner.stop();
@@ -401,7 +398,7 @@ void FriendsRanking::createFriendRankRow(const RowData& data) {
     }
   }
 
-  rows_->push_back(view->content().insert(row));
+  view->content().insert(row);
 }
 
 void FriendsRanking::clear() {

@@ -84,7 +84,6 @@ class FriendsRanking {
   std::vector<std::string> ids_;
   std::size_t next_ = 0;  // the position of the next page's first id
   float rowCursor_ = 0;
-  std::shared_ptr<RowList> rows_;
 };
 
 }  // namespace varnolo::game

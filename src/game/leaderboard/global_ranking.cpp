@@ -73,7 +73,7 @@ constexpr std::string_view kLoadedEvent = "action_GlobalRank_Loaded";
 }  // namespace
 
 GlobalRanking::GlobalRanking(LeaderboardShared& shared, std::function<void()> onLoaded)
-    : shared_(&shared), onLoaded_(std::move(onLoaded)), rows_(std::make_shared<RowList>()) {}
+    : shared_(&shared), onLoaded_(std::move(onLoaded)) {}
 
 GlobalRanking::~GlobalRanking() {
   clear();
@@ -102,7 +102,6 @@ bool GlobalRanking::build(engine::Group* group, const std::vector<RankRecord>& l
                               {v.width * kListFraction.width, v.height * kListFraction.height});
   view->setPosition(v.width * kListCentre.x, v.height * kListCentre.y);
   view_ = group->insert(view);
-  keepRowsCulled(*view, rows_);
 
   // Two arrows just right of the list mark that it scrolls.
   const Size listSize = view->size();
@@ -166,7 +165,6 @@ void GlobalRanking::drawRows() {
     if (row.scrollTarget) scrollTarget = row.scrollTarget;
   }
   if (auto view = view_.lock()) {
-    cullRowsOutOfView(*view, *rows_);
     // Scrolled once every row stands, so that the glide is not clamped to a shorter list.
     if (scrollTarget) view->scrollTo({0, -*scrollTarget}, kScrollMs);
   }
@@ -187,9 +185,8 @@ GlobalRanking::Row GlobalRanking::createRankRow(std::int64_t shownRank, const Ra
 
   if (separator) {
     rowCursor_ += kDotsStep;
-    auto dots = content.insert(shared_->image(frames::kScrollDots));
+    const auto dots = content.insert(shared_->image(frames::kScrollDots));
     dots->setPosition(kDotsX, rowCursor_);
-    rows_->push_back(dots);
     rowCursor_ += kDotsStep;
   } else {
     rowCursor_ += kRowStep;
@@ -299,7 +296,6 @@ GlobalRanking::Row GlobalRanking::createRankRow(std::int64_t shownRank, const Ra
   }
 
   result.group = content.insert(row);
-  rows_->push_back(result.group);
   return result;
 }
 

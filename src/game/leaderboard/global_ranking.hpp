@@ -65,7 +65,6 @@ class GlobalRanking {
   std::vector<std::string> frames_;
   std::vector<std::optional<std::string>> pictures_;
   engine::Handle<engine::ScrollView> view_;
-  std::shared_ptr<RowList> rows_;
   float rowCursor_ = 0;
 };
 

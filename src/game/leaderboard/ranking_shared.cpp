@@ -88,28 +88,6 @@ std::shared_ptr<engine::ScrollView> makeRankingList(engine::Engine& engine, Size
   return engine::ScrollView::make(engine, options);
 }
 
-void cullRowsOutOfView(engine::ScrollView& view, const RowList& rows) {
-  const float top = -view.contentPosition().y;
-  const float bottom = top + view.size().height;
-  for (const auto& handle : rows) {
-    auto row = handle.lock();
-    if (!row) continue;
-    const Rect bounds = row->localBounds();
-    const float rowTop = row->y() + bounds.y * row->yScale();
-    const float rowBottom = rowTop + bounds.height * row->yScale();
-    row->setAlpha(rowBottom < top || rowTop > bottom ? 0.f : 1.f);
-  }
-}
-
-void keepRowsCulled(engine::ScrollView& view, std::shared_ptr<RowList> rows) {
-  cullRowsOutOfView(view, *rows);
-  const engine::Handle<engine::ScrollView> handle(
-      std::static_pointer_cast<engine::ScrollView>(view.shared_from_this()));
-  view.setScrollListener([handle, rows = std::move(rows)](const engine::ScrollEvent&) {
-    if (auto v = handle.lock()) cullRowsOutOfView(*v, *rows);
-  });
-}
-
 GuessTime splitGuessTime(std::int64_t timeMs) {
   if (timeMs <= 0) return {};
   return {timeMs / kMsPerSecond, timeMs % kMsPerSecond};

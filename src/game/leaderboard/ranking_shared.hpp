@@ -72,13 +72,6 @@ struct LeaderboardShared {
 // The list view of a ranking panel: vertical only, with no background of its own.
 [[nodiscard]] std::shared_ptr<engine::ScrollView> makeRankingList(engine::Engine& engine, Size size);
 
-// Rows wholly outside their list view are made fully transparent, which the renderer skips, and opaque again
-// as they scroll in: the view clips by its mask, which still costs the drawing of every row. Runs on every
-// scroll of the view and once for the rows as they stand.
-using RowList = std::vector<engine::Handle<engine::DisplayObject>>;
-void cullRowsOutOfView(engine::ScrollView& view, const RowList& rows);
-void keepRowsCulled(engine::ScrollView& view, std::shared_ptr<RowList> rows);
-
 // A guess time split for showing: whole seconds and the milliseconds left over.
 struct GuessTime {
   std::int64_t seconds = 0;

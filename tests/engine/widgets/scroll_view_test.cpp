@@ -142,6 +142,25 @@ TEST_F(ScrollViewTest, RowsOutsideTheViewportAreNotHit) {
   EXPECT_EQ(tappedRows, (std::vector<int>{2}));
 }
 
+TEST_F(ScrollViewTest, RowsWhollyOutsideTheViewportAreNotDrawn) {
+  const auto trianglesDrawn = [this] {
+    engine().render(true);
+    return graphics_.stats().triangles;
+  };
+  // Rows 0 to 4 touch the viewport (row 4 only at its lower edge); the other five lie below it.
+  const int allRows = trianglesDrawn();
+  std::vector<std::shared_ptr<DisplayObject>> below(list->content().children().begin() + 5,
+                                                    list->content().children().end());
+  for (const auto& row : below) row->setVisible(false);
+  const int visibleRows = trianglesDrawn();
+  EXPECT_GT(visibleRows, 0);
+  EXPECT_EQ(allRows, visibleRows);
+  // Scrolled to the end, rows 5 to 9 show (row 5 only at its upper edge) and the first five are left out.
+  for (const auto& row : below) row->setVisible(true);
+  list->scrollTo({0, -600});
+  EXPECT_EQ(trianglesDrawn(), visibleRows);
+}
+
 TEST_F(ScrollViewTest, ANewSizeMovesTheViewportAndItsClip) {
   list->setSize({400, 200});  // the viewport now spans 400..600 down
   EXPECT_EQ(list->contentBounds(), (Rect{300, 400, 400, 200}));

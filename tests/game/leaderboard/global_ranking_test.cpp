@@ -60,9 +60,6 @@ TEST_F(GlobalTest, BelowFifteenRowsAreNumberedByPositionAndTheListGlidesToTheOwn
   const float barHeight = find(*rowList[6], "myplayerbarsmall")->height();
   f.advance(600);
   EXPECT_FLOAT_EQ(listView(false)->contentPosition().y, -(rowList[6]->y() - 2 * barHeight));
-  // Rows far below the fold are not drawn.
-  EXPECT_EQ(rowList[0]->alpha(), 0.f);
-  EXPECT_EQ(rowList[6]->alpha(), 1.f);
 }
 
 TEST_F(GlobalTest, FromFifteenRowsShowTheirRecordsRanksWithDotsBeforeTheEleventh) {
