@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -46,6 +47,30 @@ void readText(const json& value, std::string_view key, std::optional<std::string
   }
 }
 
+// A list of [sender, message, message, ...] lists; entries of another shape are passed over.
+void readBacklog(const json& value, std::vector<WaitingMessages>& into) {
+  const auto found = value.find("chat_backlog");
+  if (found == value.end() || !found->is_array()) return;
+  for (const auto& entry : *found) {
+    if (!entry.is_array() || entry.empty() || !entry.front().is_string()) continue;
+    WaitingMessages waiting{entry.front().get<std::string>(), {}};
+    for (auto it = std::next(entry.begin()); it != entry.end(); ++it) {
+      if (it->is_string()) waiting.messages.push_back(it->get<std::string>());
+    }
+    into.push_back(std::move(waiting));
+  }
+}
+
+json writeBacklog(const std::vector<WaitingMessages>& backlog) {
+  json list = json::array();
+  for (const auto& waiting : backlog) {
+    json entry = json::array({waiting.sender});
+    for (const auto& message : waiting.messages) entry.push_back(message);
+    list.push_back(std::move(entry));
+  }
+  return list;
+}
+
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return a.size() == b.size() &&
@@ -79,6 +104,8 @@ std::optional<Player> readPlayer(const json& value) {
   readInteger(value, "guessed_without_hint", player.guessedWithoutHint);
   readList(value, "friends", player.friends);
   readList(value, "pending_friends", player.pendingFriends);
+  readList(value, "blocked", player.blocked);
+  readBacklog(value, player.backlog);
   readText(value, "social_id", player.socialId);
   readText(value, "game_services_id", player.gameServicesId);
   readText(value, "login_type", player.loginType);
@@ -172,7 +199,9 @@ bool PlayerStore::save() {
                   {"rounds_missed", player.roundsMissed},
                   {"guessed_without_hint", player.guessedWithoutHint},
                   {"friends", player.friends},
-                  {"pending_friends", player.pendingFriends}};
+                  {"pending_friends", player.pendingFriends},
+                  {"blocked", player.blocked},
+                  {"chat_backlog", writeBacklog(player.backlog)}};
     if (player.username) entry["username"] = *player.username;
     if (player.socialId) entry["social_id"] = *player.socialId;
     if (player.gameServicesId) entry["game_services_id"] = *player.gameServicesId;

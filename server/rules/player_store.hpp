@@ -12,6 +12,14 @@
 
 namespace varnolo::server {
 
+// Private messages from one sender that wait for their receiver to fetch them, oldest first.
+struct WaitingMessages {
+  std::string sender;
+  std::vector<std::string> messages;
+
+  friend bool operator==(const WaitingMessages&, const WaitingMessages&) = default;
+};
+
 // What the server keeps of a player between runs. Files written before a field existed read it as its
 // default.
 struct Player {
@@ -39,6 +47,10 @@ struct Player {
   std::int64_t guessedWithoutHint = 0;
   std::vector<std::string> friends;
   std::vector<std::string> pendingFriends;  // players whose friend request waits for this one
+  // Players this one blocked: no friend requests and no messages go between them, either way.
+  std::vector<std::string> blocked;
+  // Messages that came while this player was away, by sender in the order of each sender's first.
+  std::vector<WaitingMessages> backlog;
   // The accounts a named player signed up or in with, by their ids on their networks; "f" or "g".
   std::optional<std::string> socialId;
   std::optional<std::string> gameServicesId;

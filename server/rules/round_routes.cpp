@@ -19,11 +19,9 @@ std::optional<std::string_view> identityKey(std::string_view route) {
                        kNotGuessed, kUpdateGames}) {
     if (route == r) return "username";
   }
-  for (const auto r : {kHint, kGuessedWithoutHint, kFriendsRank, kProfileData, kLeaveChannel,
-                       kLeaveFriendChannel, kJoinFriendChannel}) {
+  for (const auto r : {kHint, kGuessedWithoutHint, kFriendsRank, kProfileData, kLeaveChannel}) {
     if (route == r) return "uid";
   }
-  if (route == kSendFriendRequest) return "from";
   return std::nullopt;
 }
 
@@ -31,7 +29,7 @@ bool isRoundRoute(std::string_view route) {
   using namespace routes;
   if (identityKey(route)) return true;
   return route == kUsernames || route == kUserFrames || route == kUserAvatar || route == kProgressBundle ||
-         route == kProfilePic || route == kGameInvite;
+         route == kProfilePic;
 }
 
 json refusal(int code, std::string_view why) {
@@ -40,8 +38,7 @@ json refusal(int code, std::string_view why) {
 
 }  // namespace
 
-RoundRoutes::RoundRoutes(RoundHall& hall, PlayerStore& players, RoundOutlet& outlet)
-    : hall_(hall), players_(players), outlet_(outlet) {}
+RoundRoutes::RoundRoutes(RoundHall& hall, PlayerStore& players) : hall_(hall), players_(players) {}
 
 std::optional<json> RoundRoutes::answer(const Caller& caller, std::string_view route, const json& body) {
   using namespace routes;
@@ -87,26 +84,11 @@ std::optional<json> RoundRoutes::answer(const Caller& caller, std::string_view r
     const Player* player = players_.find(uid);
     return player != nullptr ? profileRecord(*player) : refusal(kNotEntered, "no such player");
   }
-  if (route == kLeaveFriendChannel) {
-    awayFromFriends_.insert(caller.session);
-    return json::object();
-  }
-  if (route == kJoinFriendChannel) {
-    awayFromFriends_.erase(caller.session);
-    return json::object();
-  }
-  if (route == kSendFriendRequest) {
-    sendFriendRequest(uid, body);
-    return json::object();
-  }
-  // An invitation would reach a friend through the phone's own services, which the local server does not
-  // have.
-  if (route == kGameInvite || route == kDemoFor) return json::object();
+  if (route == kDemoFor) return json::object();
   return lookUp(route, body);
 }
 
 void RoundRoutes::closed(SessionId session) {
-  awayFromFriends_.erase(session);
   hall_.leaveChannel(session);
 }
 
@@ -122,24 +104,6 @@ json RoundRoutes::hint(const std::string& uid, const json& body) {
   players_.put(std::move(player));
   hall_.noteHint(uid);
   return {{"success", true}, {"hearts", hearts}};
-}
-
-void RoundRoutes::sendFriendRequest(const std::string& from, const json& body) {
-  const auto to = textField(body, "to");
-  const Player* found = to ? players_.find(*to) : nullptr;
-  if (found == nullptr || *to == from) return;
-  Player target = *found;
-  const auto listed = [&](const std::vector<std::string>& list) {
-    return std::find(list.begin(), list.end(), from) != list.end();
-  };
-  if (listed(target.friends) || listed(target.pendingFriends)) return;
-  target.pendingFriends.push_back(from);
-  const json push = {
-      {"friendRequest", true}, {"uid", *to}, {"sndID", from}, {"pendingFrnds", target.pendingFriends}};
-  players_.put(std::move(target));
-  for (const SessionId session : outlet_.sessionsOf(*to)) {
-    if (!awayFromFriends_.contains(session)) outlet_.push(session, push);
-  }
 }
 
 json RoundRoutes::lookUp(std::string_view route, const json& body) const {

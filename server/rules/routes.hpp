@@ -40,6 +40,12 @@ inline constexpr std::string_view kProgressBundle = "connector.entryHandler.getP
 inline constexpr std::string_view kProfilePic = "connector.entryHandler.getUserProfilePic";
 // Friends.
 inline constexpr std::string_view kSendFriendRequest = "connector.entryHandler.sendFriendRequest";
+inline constexpr std::string_view kAcceptFriendRequest = "connector.entryHandler.acceptFriendRequest";
+inline constexpr std::string_view kDeclineFriendRequest = "connector.entryHandler.declineFriendRequest";
+inline constexpr std::string_view kUnFriend = "connector.entryHandler.unFriend";
+inline constexpr std::string_view kBlock = "connector.entryHandler.block";
+inline constexpr std::string_view kSearchForFriends = "connector.entryHandler.searchForFriends";
+inline constexpr std::string_view kSendMessage = "connector.entryHandler.sendMessage";
 inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvite";
 // Signing in, and the player's own picture and avatar.
 inline constexpr std::string_view kIsConnectedUser = "connector.entryHandler.isConnectedUser";
@@ -49,7 +55,8 @@ inline constexpr std::string_view kUpdateProfileLink = "connector.entryHandler.u
 inline constexpr std::string_view kUpdateCurrentAvatar = "connector.entryHandler.updateCurrentAvatar";
 
 // The route dictionary, when the handshake hands one out: a route's code is its place here counted from 1.
-// Codes stay below 128, so a compressed route is two bytes below 0x80 on the client's text frames.
+// Codes stay below 128, so a compressed route is two bytes below 0x80 on the client's text frames. New routes
+// go at the end, so that the codes handed out before keep their routes.
 inline constexpr std::array kDictionary = {kEntry,
                                            kChatBacklog,
                                            kUpdateToken,
@@ -81,7 +88,15 @@ inline constexpr std::array kDictionary = {kEntry,
                                            kUsernameValidation,
                                            kAuth,
                                            kUpdateProfileLink,
-                                           kUpdateCurrentAvatar};
+                                           kUpdateCurrentAvatar,
+                                           kAcceptFriendRequest,
+                                           kDeclineFriendRequest,
+                                           kUnFriend,
+                                           kBlock,
+                                           kSearchForFriends,
+                                           kSendMessage};
+
+static_assert(kDictionary.size() < 128, "route codes stay below 128");
 
 [[nodiscard]] constexpr std::optional<std::uint16_t> codeOf(std::string_view route) {
   for (std::size_t i = 0; i < kDictionary.size(); ++i) {

@@ -26,7 +26,8 @@ Rules::Rules(Options options, const platform::Clock& clock, platform::Random& ra
       accountRoutes_(players, entry_, options_.accounts, random, secrets),
       protobuf_(options_.handshake.protobuf ? clientProtobufDefinitions() : json::object()),
       hall_(options_.round, clock, random, players, drawings, options_.fileStoreUrl, outlet_),
-      roundRoutes_(hall_, players, outlet_) {}
+      friendRoutes_(players, outlet_),
+      roundRoutes_(hall_, players) {}
 
 void Rules::open(SessionId session) {
   sessions_[session] = Session{Phase::AwaitingHandshake, clock_.monotonicMs(), {}};
@@ -34,6 +35,7 @@ void Rules::open(SessionId session) {
 
 void Rules::closed(SessionId session) {
   sessions_.erase(session);
+  friendRoutes_.closed(session);
   roundRoutes_.closed(session);
 }
 
@@ -119,8 +121,6 @@ json Rules::answer(SessionId id, Session& session, std::string_view route, const
     session.uid = std::move(outcome.uid);
     return std::move(outcome.reply);
   }
-  // The stand-in keeps no private messages.
-  if (route == routes::kChatBacklog) return {{"chat", json::array()}};
   if (route == routes::kUpdateToken) return json::object();
   if (route == routes::kCurrency) {
     const Player* player = session.uid ? players_.find(*session.uid) : nullptr;
@@ -130,6 +130,7 @@ json Rules::answer(SessionId id, Session& session, std::string_view route, const
     if (account->signedInAs) session.uid = std::move(account->signedInAs);
     return std::move(account->reply);
   }
+  if (auto reply = friendRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
   if (auto reply = roundRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
   // Answered all the same, so that a waiting reply does not wait for ever.
   return {{"error", fmt::format("no route {}", route)}};
@@ -200,6 +201,7 @@ void Rules::closeAll() {
 
 void Rules::drop(SessionId id, std::string_view why) {
   sessions_.erase(id);
+  friendRoutes_.closed(id);
   roundRoutes_.closed(id);
   pending_.closes.push_back(id);
   if (options_.log) options_.log(fmt::format("closed connection {}: {}", id, why));

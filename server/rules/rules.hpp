@@ -14,6 +14,7 @@
 #include "server/rules/account_routes.hpp"
 #include "server/rules/drawings.hpp"
 #include "server/rules/entry.hpp"
+#include "server/rules/friend_routes.hpp"
 #include "server/rules/handshake.hpp"
 #include "server/rules/protobuf.hpp"
 #include "server/rules/round_hall.hpp"
@@ -116,6 +117,7 @@ class Rules {
   std::optional<std::vector<Frame>> deferred_;
   Outlet outlet_{*this};
   RoundHall hall_;
+  FriendRoutes friendRoutes_;
   RoundRoutes roundRoutes_;
 };
 

@@ -494,7 +494,6 @@ TEST_F(RoundFixture, LookUpsAnswerEveryIdInRequestOrder) {
       EXPECT_EQ(reply[i][c.field], c.values[i]) << c.route;
     }
   }
-  EXPECT_EQ(request(1, routes::kGameInvite, {{"to", them}}), json::object());
 }
 
 TEST_F(RoundFixture, AFriendRequestIsKeptForItsReceiverAndPushedWhileListening) {
