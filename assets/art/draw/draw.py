@@ -10,6 +10,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the art folder free of caches
 
 import doodles as dd  # noqa: E402
+import friends as fp  # noqa: E402
 import icons as ic  # noqa: E402
 import keys as kb  # noqa: E402
 from sketch import (ACCENTS, ART, BOLD, BUTTON_DEPTH, INK, INK_CARD, INK_FINE, PAPER_LOOK, SEMI,  # noqa: E402
@@ -455,7 +456,8 @@ def heartbar():
             path(slot, stroke=c("ink"), width=3),
             path(outer, stroke=c("ink"), width=INK),
             path(pen.rrect(6, 6, 548, 80, 40), stroke=c("ink"), width=INK_FINE, opacity=0.3))
-    save("atlases/heartbar/hourlyheartbase.svg", svg)
+    save("shared/hourlyheartbase.svg", svg)
+    use("heartbar", "hourlyheartbase", "shared/hourlyheartbase.svg")
 
     svg = Svg(140, 140, "heartbar/giftboxblink")
     svg.add(dd.sunburst(svg, 70, 70, 70, rays=12))
@@ -807,7 +809,8 @@ def leaderboard():
     save(f"{lb}/scrolldots.svg", svg)
 
     save(f"{lb}/playerbar.svg", player_bar("leaderboard/playerbar", 900, 130, False))
-    save(f"{lb}/myplayerbar.svg", player_bar("leaderboard/myplayerbar", 900, 130, True))
+    save("shared/myplayerbar.svg", player_bar("leaderboard/myplayerbar", 900, 130, True))
+    use("leaderboard", "myplayerbar", "shared/myplayerbar.svg")
     save(f"{lb}/playerbarsmall.svg", player_bar("leaderboard/playerbarsmall", 760, 96, False))
     save(f"{lb}/myplayerbarsmall.svg", player_bar("leaderboard/myplayerbarsmall", 760, 96, True))
 
@@ -823,7 +826,12 @@ def leaderboard():
                    ("inviteup", "invitedown", accent_look("orange"), on_disc(ic.paper_plane, 1.4))]
     for up, down, look, glyph in round_pairs:
         for frame, pressed in ((up, False), (down, True)):
-            save(f"{lb}/{frame}.svg", round_button(f"leaderboard/{up}", 104, look, glyph, pressed=pressed))
+            picture = round_button(f"leaderboard/{up}", 104, look, glyph, pressed=pressed)
+            if up == "addfriendup":  # the friends panel's search results add friends with the same button
+                save(f"shared/{frame}.svg", picture)
+                use("leaderboard", frame, f"shared/{frame}.svg")
+            else:
+                save(f"{lb}/{frame}.svg", picture)
 
     for frame, icon in (("perkschat", ic.chat_icon), ("perkshelp", ic.help_bubbles), ("perkshearts", ic.hearts_unlock),
                         ("perkstats", ic.bar_chart), ("perkinvite", ic.paper_plane)):
@@ -908,7 +916,8 @@ def profile_badge():
     save(f"{mm}/avatarframe.svg", avatar_slot())
     svg = Svg(104, 104, "mainmenu/defaultavatar3")
     svg.add(ic.silhouette(svg, 51, 50, 46))
-    save(f"{mm}/defaultavatar3.svg", svg)
+    save("shared/defaultavatar.svg", svg)
+    use("mainmenu", "defaultavatar3", "shared/defaultavatar.svg")
     save(f"{mm}/acceptup.svg", tick())
     for state in ("up", "down"):
         pressed = state == "down"
@@ -1048,8 +1057,77 @@ def buttonreveal():
     save("files/animation/buttonreveal.svg", svg)
 
 
+# ----------------------------------------------------------------------------------------------------------------
+# The friends panel beside the round, in the "ingame" atlas: recipes in friends.py.
+
+
+def friends_panel():
+    ig = "atlases/ingame"
+    save(f"{ig}/friendstab.svg", fp.friends_tab())
+    save(f"{ig}/friendschattxt.svg", fp.friends_chat_label())
+    save(f"{ig}/searchtab.svg", fp.search_header())
+    save(f"{ig}/Playertab.svg", fp.friend_tab())
+    save(f"{ig}/chatwindow.svg", fp.chat_window())
+    save(f"{ig}/chatbox.svg", fp.chat_box())
+    save(f"{ig}/menubutton.svg", fp.menu_dots())
+    save(f"{ig}/menubase.svg", card("ingame/menubase", 290, 250, tape=(), radius=26))
+    save(f"{ig}/Heartsentchat.svg", fp.heart_sent())
+    save(f"{ig}/chatpointerleft.svg", fp.chat_pointer(True))
+    save(f"{ig}/chatpointerright.svg", fp.chat_pointer(False))
+    save(f"{ig}/chatbubble.svg", fp.outside_bubble())
+    save(f"{ig}/chatbubblepic.svg", fp.bubble_picture_frame())
+    save(f"{ig}/friendrequest.svg", fp.request_base())
+    save(f"{ig}/pendingdark.svg", fp.pending_dark())
+
+    for state in ("up", "down"):
+        pressed = state == "down"
+        save(f"{ig}/friendsbuttonopen{state}.svg", fp.tab_button(True, pressed))
+        save(f"{ig}/friendsbuttonclose{state}.svg", fp.tab_button(False, pressed))
+        save(f"{ig}/closesearch{state}.svg",
+             round_button("ingame/closesearch", 76, accent_look("red"), x_glyph, pressed=pressed))
+        save(f"{ig}/send{state}.svg", round_button("ingame/send", 92, accent_look("green"), fp.send_arrow,
+                                                   pressed=pressed))
+        save(f"{ig}/accept{state}.svg", round_button("ingame/accept", 84, accent_look("green"), fp.tick_glyph,
+                                                     pressed=pressed))
+        save(f"{ig}/decline{state}.svg", round_button("ingame/decline", 84, accent_look("red"), x_glyph,
+                                                      pressed=pressed))
+        save(f"{ig}/heartsend{state}.svg", fp.heart_send(pressed))
+        # Drawn with the wobble of the leaderboard's sign-up button, so that the one sign-up mask fits both.
+        save(f"{ig}/loginsignyellow{state}.svg",
+             button("leaderboard/loginsignup", 540, 120, accent_look("gold"), "LOG IN / SIGN UP", icon=friends_icon,
+                    pressed=pressed))
+    pair("ingame", "facebookinvite", 560, 74, accent_look("orange"), "INVITE FRIENDS", icon=friends_icon)
+    pair("ingame", "unfriend", 240, 84, PAPER_LOOK, "UNFRIEND")
+    pair("ingame", "block", 240, 84, accent_look("red"), "BLOCK")
+    use("ingame", "addfriend2up", "shared/addfriendup.svg")
+    use("ingame", "addfriend2down", "shared/addfriendown.svg")
+
+    # The guest's card.
+    save(f"{ig}/loginperkstxyellow.svg", fp.perks_title("ingame/loginperkstxyellow", 560, 110, "LOG IN PERKS", 52,
+                                                        "gold"))
+    save(f"{ig}/loginperksmall.svg", fp.perks_title("ingame/loginperksmall", 320, 64, "LOG IN PERKS", 26, "orange"))
+    for frame, icon in (("perkschat", ic.chat_icon), ("perkshelp", ic.help_bubbles), ("perkshearts", ic.hearts_unlock),
+                        ("perkstats", ic.bar_chart), ("perkinvite", ic.paper_plane)):
+        save(f"{ig}/{frame}.svg", fp.perk_icon(frame, icon))
+    save(f"{ig}/loginsignupglowsmall.svg",
+         shine_glow("ingame/loginsignupglowsmall", 620, 170, 540, 120, [(0.05, 0.3, 12), (0.95, 0.72, 10)],
+                    scale=0.8))
+
+    # The rows show the avatar frames at half size round a 100 x 100 avatar: the shared pictures at twice their
+    # size, every line and wobble doubled.
+    for i, style in enumerate([None] + ic.FRAME_STYLES):
+        frame = "playerframedefault" if style is None else f"playerframe{i}"
+        svg = Svg(FRAME_SIZE * 2, FRAME_SIZE * 2, f"shared/{frame}")
+        svg.add(group([ic.avatar_frame(svg, FRAME_SIZE / 2, FRAME_SIZE / 2 - 1, AVATAR_HOLE, style)],
+                      transform="scale(2)"))
+        save(f"{ig}/{frame}.svg", svg)
+    for frame, shared_pic in (("myplayerbar", "myplayerbar"), ("hourlyheartbase", "hourlyheartbase"),
+                              ("profilepic", "defaultavatar")):
+        use("ingame", frame, f"shared/{shared_pic}.svg")
+
+
 JOBS = [dialog_buttons, unfriend, reconnect, rate, login, shop, loading, mainmenu, profilepic, masks, shared, heartbar, ingame,
-        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge]
+        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge, friends_panel]
 
 if __name__ == "__main__":
     wanted = sys.argv[1] if len(sys.argv) > 1 else ""
