@@ -75,12 +75,20 @@ class Engine {
   void addAppListener(std::function<void(platform::AppEvent)> listener) {
     appListeners_.push_back(std::move(listener));
   }
-  void setTextInputListener(std::function<void(const std::string&)> listener) {
-    onText_ = std::move(listener);
+  // Typed text, and keys before the key listener (the focused text field's deleteBack and enter). `owner`
+  // names who set them; releasing them takes effect only for the owner that set them last, so a keyboard
+  // focus that goes never silences a newer one.
+  void setTextListeners(const void* owner, std::function<void(const std::string&)> text,
+                        std::function<bool(const platform::KeyEvent&)> keys) {
+    textOwner_ = owner;
+    onText_ = std::move(text);
+    onTextKey_ = std::move(keys);
   }
-  // Keys go to this listener before the key listener: the focused text field's deleteBack and enter.
-  void setTextKeyListener(std::function<bool(const platform::KeyEvent&)> listener) {
-    onTextKey_ = std::move(listener);
+  void releaseTextListeners(const void* owner) {
+    if (owner != textOwner_) return;
+    textOwner_ = nullptr;
+    onText_ = {};
+    onTextKey_ = {};
   }
   // Hands one platform event to the listeners; returns whether a key was consumed.
   bool handle(const platform::Event& event);
@@ -129,6 +137,7 @@ class Engine {
   TouchRouter touches_;
   Viewport viewport_;
   std::function<bool(const platform::KeyEvent&)> onKey_;
+  const void* textOwner_ = nullptr;
   std::function<void(const std::string&)> onText_;
   std::function<bool(const platform::KeyEvent&)> onTextKey_;
   std::vector<std::function<void(platform::AppEvent)>> appListeners_;

@@ -14,7 +14,7 @@
 #include "platform/desktop/desktop_network.hpp"
 #include "platform/system_clock.hpp"
 #include "server/local_server.hpp"
-#include "support/test_game.hpp"
+#include "support/local_server_journey.hpp"
 
 namespace varnolo {
 namespace {
@@ -25,76 +25,15 @@ constexpr double kCountdownSeconds = 12;
 
 // Rounds played from the menu against the local server over real loopback sockets: a new player's whole round
 // on the game's keyboard, a second player joining it, and the ways a round is rebuilt.
-class RoundJourney : public ::testing::Test {
+class RoundJourney : public testing::LocalServerJourney {
  protected:
-  RoundJourney() : network_(platform::TlsOptions{}), random_(5) {
-    std::string folder = (std::filesystem::temp_directory_path() / "varnolo-round-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a folder");
-    serverData_ = folder;
-    std::filesystem::create_directories(VARNOLO_SHOTS_DIR);
-    server_ = std::make_unique<server::LocalServer>(server::LocalServerOptions{
-        .dataDir = serverData_,
-        .clock = serverClock_,
-        .random = random_,
-        .round = server::RoundOptions{
-            .roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 2}});
-  }
-  ~RoundJourney() override {
-    players_.clear();
-    server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(serverData_, ec);
-  }
-
-  struct Player {
-    platform::MemoryPreferenceStore preferences;
-    platform::MemoryCredentialStore credentials;
-    std::unique_ptr<testing::TestGame> game;
-    std::unique_ptr<testing::TestGame::VirtualLoop> loop;
-  };
-
-  Player& join(bool draws) {
-    auto player = std::make_unique<Player>();
-    game::GameSettings s;
-    s.server = game::ServerAddress{"127.0.0.1", server_->wsPort(), false};
-    s.fileStore = game::FileStore{server_->fileStoreUrl(), server_->httpPort()};
-    player->game = std::make_unique<testing::TestGame>(
-        testing::TestGame::Options{.draws = draws,
-                                   .settings = std::move(s),
-                                   .preferences = &player->preferences,
-                                   .network = &network_,
-                                   .credentials = &player->credentials,
-                                   .eachFrame = [this] { server_->poll(); }});
-    player->loop = std::make_unique<testing::TestGame::VirtualLoop>(*player->game);
-    players_.push_back(std::move(player));
-    return *players_.back();
-  }
-
-  // Runs a script on one player while the others keep running, a frame each in turn.
-  void play(Player& who, const std::string& script) {
-    std::ostringstream out, errors;
-    tools::ScriptDriver driver(
-        who.game->engine(), *who.loop,
-        [&who](const Bitmap& shot, const std::string& file) {
-          return who.game->images().writePng(shot, std::filesystem::path(VARNOLO_SHOTS_DIR) / file);
-        },
-        out);
-    std::istringstream in(script);
-    ASSERT_TRUE(driver.runAll(in, "round journey", errors)) << errors.str();
-  }
-  // Lets every player run until `done` holds or `seconds` pass.
-  bool runUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds * 1000; t += engine::Engine::kFrameMs) {
-      if (done()) return true;
-      for (auto& p : players_) p->game->advance(engine::Engine::kFrameMs);
-    }
-    return done();
-  }
-  static game::RoundScene* round(Player& who) {
-    return dynamic_cast<game::RoundScene*>(
-        who.game->engine().scenes().find(std::string(game::scene_names::kRound)));
-  }
-  static bool guessing(Player& who) {
+  RoundJourney()
+      : LocalServerJourney(
+            {.folderPrefix = "varnolo-round",
+             .seed = 5,
+             .round = {.roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 2}}) {}
+  static game::RoundScene* round(Device& who) { return who.round(); }
+  static bool guessing(Device& who) {
     auto* scene = round(who);
     return scene != nullptr && scene->screen() != nullptr && scene->screen()->hintBar().exists() &&
            scene->roundSecondsLeft().value_or(0) > 10;
@@ -105,17 +44,10 @@ class RoundJourney : public ::testing::Test {
     for (char c : word) lines += c == ' ' ? "tap spaceup\n" : std::string("tap ") + c + "up\n";
     return lines;
   }
-
-  platform::desktop::DesktopNetwork network_;
-  platform::SystemClock serverClock_;
-  platform::Random random_;
-  std::filesystem::path serverData_;
-  std::unique_ptr<server::LocalServer> server_;
-  std::vector<std::unique_ptr<Player>> players_;
 };
 
 TEST_F(RoundJourney, ANewPlayerPlaysARoundOnTheKeyboardAndTheNext) {
-  Player& a = join(true);
+  Device& a = device(true);
   play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
   // A round that has just begun leaves time for the whole journey.
   ASSERT_TRUE(runUntil([&] { return guessing(a); }, kRoundSeconds + kCountdownSeconds + 10));
@@ -153,11 +85,11 @@ TEST_F(RoundJourney, ANewPlayerPlaysARoundOnTheKeyboardAndTheNext) {
 }
 
 TEST_F(RoundJourney, ASecondPlayerJoinsMidRoundAndSeesTheSamePicture) {
-  Player& a = join(false);
+  Device& a = device(false);
   play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
   ASSERT_TRUE(runUntil([&] { return guessing(a); }, kRoundSeconds + kCountdownSeconds + 10));
   play(a, "sleep 4000\n");
-  Player& b = join(false);
+  Device& b = device(false);
   play(b, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
   ASSERT_TRUE(runUntil([&] { return guessing(b); }, 10));
   play(b, "sleep 2000\n");
@@ -174,7 +106,7 @@ TEST_F(RoundJourney, ASecondPlayerJoinsMidRoundAndSeesTheSamePicture) {
 }
 
 TEST_F(RoundJourney, ALostConnectionAndALongSuspendRejoinAndAShortOneDoesNot) {
-  Player& a = join(false);
+  Device& a = device(false);
   play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
   const auto* first = round(a);
   ASSERT_NE(first, nullptr);
@@ -196,7 +128,7 @@ TEST_F(RoundJourney, ALostConnectionAndALongSuspendRejoinAndAShortOneDoesNot) {
   ASSERT_TRUE(runUntil([&] { return a.game->link()->facade().isConnected(); }, 20));
 
   // The server drops the connection: the scene is rebuilt again and rejoins.
-  server_->rules().closeAll();
+  server().rules().closeAll();
   ASSERT_TRUE(runUntil([&] { return round(a) != second; }, 10));
   ASSERT_TRUE(runUntil([&] { return a.game->link()->facade().isConnected(); }, 30));
   play(a, "wait timerbase\n");

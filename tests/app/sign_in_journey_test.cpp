@@ -12,7 +12,7 @@
 #include "platform/desktop/desktop_network.hpp"
 #include "platform/system_clock.hpp"
 #include "server/local_server.hpp"
-#include "support/test_game.hpp"
+#include "support/local_server_journey.hpp"
 
 namespace varnolo {
 namespace {
@@ -21,134 +21,22 @@ namespace {
 constexpr double kRoundSeconds = 10;
 constexpr double kCountdownSeconds = 14;
 
-constexpr std::string_view kAda = "Local account: Ada (social network)";
-constexpr std::string_view kBruno = "Local account: Bruno (social network)";
-constexpr std::string_view kChiara = "Local account: Chiara (game services)";
-
 // Guests of the local server sign in through its local accounts, over real loopback sockets, with the picker
 // a player sees: sign-ups from the menu and from a round, both sides of the progress conflict, a cancel and a
 // refusal, the avatar chooser with a linked picture, and the exit question.
-class SignInJourney : public ::testing::Test {
+class SignInJourney : public testing::LocalServerJourney {
  protected:
-  SignInJourney() : network_(platform::TlsOptions{}), random_(9) {
-    std::string folder = (std::filesystem::temp_directory_path() / "varnolo-signin-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a folder");
-    serverData_ = folder;
-    std::filesystem::create_directories(VARNOLO_SHOTS_DIR);
-    server_ = std::make_unique<server::LocalServer>(server::LocalServerOptions{
-        .dataDir = serverData_,
-        .clock = serverClock_,
-        .random = random_,
-        .round = server::RoundOptions{
-            .roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 1}});
-  }
-  ~SignInJourney() override {
-    devices_.clear();
-    server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(serverData_, ec);
-  }
+  SignInJourney()
+      : LocalServerJourney(
+            {.folderPrefix = "varnolo-signin",
+             .seed = 9,
+             .round = {.roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 1},
+             .localSignIn = true}) {}
 
-  // One device: its stores outlive the game, so that a restart finds what the last run left.
-  struct Device {
-    platform::MemoryPreferenceStore preferences;
-    platform::MemoryCredentialStore credentials;
-    std::unique_ptr<testing::TestGame> game;
-    std::unique_ptr<app::LocalAccountPicker> picker;  // ends before the game's engine
-    std::unique_ptr<testing::TestGame::VirtualLoop> loop;
-
-    void stop() {
-      loop.reset();
-      picker.reset();
-      game.reset();
-    }
-    [[nodiscard]] game::PlayerState& player() const { return *game->game().playerState(); }
-  };
-
-  Device& device() {
-    devices_.push_back(std::make_unique<Device>());
-    start(*devices_.back(), false);
-    return *devices_.back();
-  }
-  void start(Device& d, bool draws) {
-    game::GameSettings s;
-    s.server = game::ServerAddress{"127.0.0.1", server_->wsPort(), false};
-    s.fileStore = game::FileStore{server_->fileStoreUrl(), server_->httpPort()};
-    d.game = std::make_unique<testing::TestGame>(
-        testing::TestGame::Options{.draws = draws,
-                                   .settings = std::move(s),
-                                   .preferences = &d.preferences,
-                                   .network = &network_,
-                                   .credentials = &d.credentials,
-                                   .eachFrame = [this] { server_->poll(); },
-                                   .localSignIn = server_->localAccounts()});
-    d.picker = std::make_unique<app::LocalAccountPicker>(d.game->engine());
-    d.game->accountPicker = d.picker->picker();
-    d.loop = std::make_unique<testing::TestGame::VirtualLoop>(*d.game);
-  }
-  void restart(Device& d, bool draws = false) {
-    d.stop();
-    start(d, draws);
-  }
-
-  // Every device runs while one plays its script, as phones side by side would.
-  class AllDevices final : public tools::LoopDriver {
-   public:
-    explicit AllDevices(SignInJourney& journey) : journey_(&journey) {}
-    void run(double ms) override {
-      for (double t = 0; t < ms; t += engine::Engine::kFrameMs) {
-        for (auto& d : journey_->devices_) {
-          if (d->game) d->game->advance(std::min(engine::Engine::kFrameMs, ms - t));
-        }
-      }
-    }
-
-   private:
-    SignInJourney* journey_;
-  };
-
-  void play(Device& who, const std::string& script) {
-    std::ostringstream out, errors;
-    AllDevices loop(*this);
-    tools::ScriptDriver driver(
-        who.game->engine(), loop,
-        [&who](const Bitmap& shot, const std::string& file) {
-          return who.game->images().writePng(shot, std::filesystem::path(VARNOLO_SHOTS_DIR) / file);
-        },
-        out);
-    std::istringstream in(script);
-    ASSERT_TRUE(driver.runAll(in, "sign-in journey", errors)) << errors.str();
-  }
-  bool runUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds * 1000; t += engine::Engine::kFrameMs) {
-      if (done()) return true;
-      for (auto& d : devices_) {
-        if (d->game) d->game->advance(engine::Engine::kFrameMs);
-      }
-    }
-    return done();
-  }
   static bool onLeaderboard(Device& who) {
-    auto* round = dynamic_cast<game::RoundScene*>(
-        who.game->engine().scenes().find(std::string(game::scene_names::kRound)));
+    auto* round = who.round();
     return round != nullptr && round->leaderboard() != nullptr;
   }
-  // From the menu's badge, through the picker, to the named account's check.
-  static std::string signInFromBadge(std::string_view account, std::string_view button = "loginfbup") {
-    return "wait Playup\nsleep 2500\ntap playerframemenu\nwait " + std::string(button) + "\ntap " +
-           std::string(button) + "\nwait Sign in with a local account\ntap " + std::string(account) + "\n";
-  }
-  // The user-name entry, once the check found no account.
-  static std::string chooseName(const std::string& name) {
-    return "wait chooseusernametxt\ntap textbox\ntype " + name + "\ntap okayup\n";
-  }
-
-  platform::desktop::DesktopNetwork network_;
-  platform::SystemClock serverClock_;
-  platform::Random random_;
-  std::filesystem::path serverData_;
-  std::unique_ptr<server::LocalServer> server_;
-  std::vector<std::unique_ptr<Device>> devices_;
 };
 
 TEST_F(SignInJourney, AGuestSignsUpFromTheMenuAndIsStillSignedInAfterARestart) {

@@ -132,6 +132,7 @@ void TextField::setFocus(bool focused) {
   const auto previous = core->field.lock();
   core->field = keep;
   core->fieldAddress = this;
+  TextFocus::Core::takeTextInput(core);
   if (previous) {
     previous->lose();
     if (core->fieldAddress != this) return;  // the old field's listener moved the focus on

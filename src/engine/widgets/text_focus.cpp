@@ -6,33 +6,36 @@
 namespace varnolo::engine {
 
 TextFocus::TextFocus(Engine& engine, std::function<void(bool on)> setTextInput)
-    : core_(std::make_shared<Core>(Core{&engine, std::move(setTextInput), {}, nullptr})) {
-  const std::weak_ptr<Core> weak = core_;
-  engine.setTextInputListener([weak](const std::string& text) {
-    const auto core = weak.lock();
-    if (!core) return;
-    if (const auto field = core->field.lock()) field->type(text);
-  });
-  engine.setTextKeyListener([weak](const platform::KeyEvent& key) {
-    const auto core = weak.lock();
-    const auto field = core ? core->field.lock() : nullptr;
-    if (!field || key.phase != platform::KeyEvent::Phase::Down) return false;
-    if (key.keyName == "deleteBack") {
-      field->deleteBack();
-      return true;
-    }
-    if (key.keyName == "enter") {
-      field->submit();
-      return true;
-    }
-    return false;
-  });
-}
+    : core_(std::make_shared<Core>(Core{&engine, std::move(setTextInput), {}, nullptr})) {}
 
 TextFocus::~TextFocus() {
-  core_->engine->setTextInputListener({});
-  core_->engine->setTextKeyListener({});
+  core_->engine->releaseTextListeners(core_.get());
   if (core_->fieldAddress != nullptr && core_->setTextInput) core_->setTextInput(false);
+}
+
+void TextFocus::Core::takeTextInput(const std::shared_ptr<Core>& core) {
+  const std::weak_ptr<Core> weak = core;
+  core->engine->setTextListeners(
+      core.get(),
+      [weak](const std::string& text) {
+        const auto c = weak.lock();
+        if (!c) return;
+        if (const auto target = c->field.lock()) target->type(text);
+      },
+      [weak](const platform::KeyEvent& key) {
+        const auto c = weak.lock();
+        const auto target = c ? c->field.lock() : nullptr;
+        if (!target || key.phase != platform::KeyEvent::Phase::Down) return false;
+        if (key.keyName == "deleteBack") {
+          target->deleteBack();
+          return true;
+        }
+        if (key.keyName == "enter") {
+          target->submit();
+          return true;
+        }
+        return false;
+      });
 }
 
 Handle<TextField> TextFocus::focused() const {

@@ -10,10 +10,11 @@ namespace varnolo::engine {
 class Engine;
 class TextField;
 
-// Which text field has the keyboard: at most one at a time. It takes the engine's text input and its text
-// keys (deleteBack, enter) for that field, and turns the platform's text input on and off with
-// `setTextInput`. Whoever makes fields owns one; it must not outlive the engine, and fields may outlive it
-// (they then take no more input).
+// Which text field has the keyboard: at most one at a time. When one of its fields takes the keyboard it
+// takes the engine's text input and its text keys (deleteBack, enter) for that field, and it turns the
+// platform's text input on and off with `setTextInput`. Whoever makes fields owns one; it must not outlive
+// the engine, and fields may outlive it (they then take no more input). A focus that goes gives back the
+// engine's text input only while it still holds it.
 class TextFocus {
  public:
   explicit TextFocus(Engine& engine, std::function<void(bool on)> setTextInput = {});
@@ -32,6 +33,9 @@ class TextFocus {
     std::function<void(bool)> setTextInput;
     std::weak_ptr<TextField> field;
     const TextField* fieldAddress = nullptr;  // still known while the field's destructor runs
+
+    // The engine's text input and text keys now go to this focus's field.
+    static void takeTextInput(const std::shared_ptr<Core>& core);
   };
   std::shared_ptr<Core> core_;
 };

@@ -69,18 +69,20 @@ void FacebookManager::request(GraphRequest request, Callback callback, Errorback
       std::move(errorback));
 }
 
-void FacebookManager::showDialog(std::string action, Parameters options, Callback callback) {
+void FacebookManager::showDialog(std::string action, Parameters options, Callback callback,
+                                 Errorback errorback) {
   Call call{.kind = Kind::Dialog,
             .callback = std::move(callback),
+            .errorback = errorback,
             .action = std::move(action),
             .options = std::move(options)};
   if (isLogined()) {
     facebookRequest(std::move(call), false);
     return;
   }
-  login([this, call = std::move(call)](const SocialEvent&) mutable {
-    facebookRequest(std::move(call), false);
-  });
+  login(
+      [this, call = std::move(call)](const SocialEvent&) mutable { facebookRequest(std::move(call), false); },
+      std::move(errorback));
 }
 
 std::optional<std::string> FacebookManager::getAccessToken() const {

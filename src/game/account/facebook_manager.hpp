@@ -46,8 +46,8 @@ class FacebookManager {
   void login(Callback callback, Errorback errorback = {});
   // Signs in first when the session has no access token; a failed sign-in goes to `errorback`.
   void request(GraphRequest request, Callback callback, Errorback errorback = {});
-  // Signs in first when the session has no access token; a failed sign-in or dialog calls nothing.
-  void showDialog(std::string action, Parameters options, Callback callback);
+  // Signs in first when the session has no access token; a failed sign-in or dialog goes to `errorback`.
+  void showDialog(std::string action, Parameters options, Callback callback, Errorback errorback = {});
 
   // The session's access token, when the SDK is ready and its session active.
   [[nodiscard]] std::optional<std::string> getAccessToken() const;

@@ -153,12 +153,20 @@ std::vector<ChatMessage> PlayerState::chatHistory(const std::string& friendId) c
 void PlayerState::appendChat(const ChatMessage& message) {
   auto history = chatHistory(message.uid);
   history.push_back(message);
-  if (history.size() > kChatHistoryLimit) {
-    history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(kChatHistoryLimit));
-  }
+  saveChatHistory(message.uid, history);
+}
+
+bool PlayerState::chatHistoryStored(const std::string& friendId) const {
+  return preferences_->value(player_keys::preferenceKey(friendId)).has_value();
+}
+
+void PlayerState::saveChatHistory(const std::string& friendId, const std::vector<ChatMessage>& history) {
+  const std::size_t skip = history.size() > kChatHistoryLimit ? history.size() - kChatHistoryLimit : 0;
   json list = json::array();
-  for (const auto& m : history) list.push_back(toJson(m));
-  preferences_->save(player_keys::preferenceKey(message.uid), list);
+  for (auto it = history.begin() + static_cast<std::ptrdiff_t>(skip); it != history.end(); ++it) {
+    list.push_back(toJson(*it));
+  }
+  preferences_->save(player_keys::preferenceKey(friendId), list);
 }
 
 std::optional<std::vector<std::string>> PlayerState::previousTopGuessers() const {

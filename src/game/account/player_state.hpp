@@ -130,6 +130,10 @@ class PlayerState {
   // A friend's chat history, oldest first, saved under the friend's id. Appending keeps the newest 100.
   [[nodiscard]] std::vector<ChatMessage> chatHistory(const std::string& friendId) const;
   void appendChat(const ChatMessage& message);
+  // Whether anything is saved under the friend's id, a history or not.
+  [[nodiscard]] bool chatHistoryStored(const std::string& friendId) const;
+  // Saves the whole list as the friend's history, the newest 100 of it.
+  void saveChatHistory(const std::string& friendId, const std::vector<ChatMessage>& history);
 
   // Top guessers of the leaderboard file (a missing list keeps the old one); the previous ones are saved.
   [[nodiscard]] const std::vector<TopGuesserRecord>& topGuessers() const { return topGuessers_; }

@@ -1,6 +1,11 @@
 #include "game/foundation/frame_catalog.hpp"
 
 #include "game/dialogs/dialog_frames.hpp"
+#include "game/friends/friend_row.hpp"
+#include "game/friends/friend_search.hpp"
+#include "game/friends/panel_frames.hpp"
+#include "game/friends/private_chat.hpp"
+#include "game/friends/request_row.hpp"
 #include "game/leaderboard/leaderboard_frames.hpp"
 #include "game/menu/menu_frames.hpp"
 #include "game/menu/profile_badge.hpp"
@@ -38,6 +43,12 @@ std::vector<FrameRef> namedFrames() {
   append(all, social_link_frames::kAll);
   append(all, login_frames::kAll);
   append(all, unfriend_frames::kAnswers);
+  append(all, panel_frames::kAll);
+  append(all, search_frames::kAll);
+  append(all, search_frames::kPlayerFrames);
+  append(all, request_frames::kAll);
+  append(all, friend_row_frames::kAll);
+  append(all, private_chat_frames::kAll);
   return all;
 }
 

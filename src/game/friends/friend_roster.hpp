@@ -58,7 +58,9 @@ class FriendRoster {
   void backToDefualtPositionTransition(FriendRow* row);
   void backToPose();
 
-  // What the server pushes.
+  // What the server pushes. A message shows in its friend's open chat, or raises the row's unread count;
+  // a friend without a row yet has it stored and counted for when the row is built; anyone else's is
+  // dropped. Fetched messages show no outside bubble.
   void unFriendNBlock(const std::string& uid);
   void receivedMsgFromServer(const std::string& sender, const std::string& msg, const std::string& name);
   void receivedMsgFromDatabase(const std::string& sender, const std::string& msg);
@@ -72,6 +74,9 @@ class FriendRoster {
   void received(const std::string& sender, const std::string& msg, const std::string& name, bool pushed);
   void finishBatch(const Batch& batch);
   [[nodiscard]] std::shared_ptr<FriendRow> makeFriendRow(const FriendEntry& entry);
+  [[nodiscard]] bool panelAlive() const;
+  void showNoFriendText();
+  // Hidden while the player has friends, shown otherwise.
   void refreshNoFriendText();
 
   const ScreenContext* context_;
@@ -79,7 +84,8 @@ class FriendRoster {
   FriendRowList* list_;
   RosterHooks hooks_;
   std::unique_ptr<engine::Scope> scope_;
-  bool oneTimeCall_ = true;
+  bool oneTimeCall_ = true;        // the saved order is still to be replayed
+  bool noFriendTextMade_ = false;  // this roster has shown the no-friend text
 };
 
 }  // namespace varnolo::game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
+#include "game/foundation/texture_manager.hpp"
 #include "game/friends/friend_entry.hpp"
 #include "game/screen_context.hpp"
 #include "platform/geometry.hpp"
@@ -18,7 +20,27 @@ class TextField;
 namespace varnolo::game {
 
 class ChatHistory;
+class PrivateChat;
 struct ChatMessage;
+
+namespace friend_row_frames {
+inline constexpr FrameRef kTab{Atlas::InGame, "Playertab"};
+inline constexpr FrameRef kChatWindow{Atlas::InGame, "chatwindow"};
+inline constexpr FrameRef kChatBox{Atlas::InGame, "chatbox"};
+inline constexpr FrameRef kCrown{Atlas::InGame, "crown"};
+inline constexpr FrameRef kFrame{Atlas::InGame, "playerframedefault"};
+inline constexpr FrameRef kMenuButton{Atlas::InGame, "menubutton"};
+inline constexpr FrameRef kMenuBase{Atlas::InGame, "menubase"};
+inline constexpr FrameRef kUnfriendUp{Atlas::InGame, "unfriendup"};
+inline constexpr FrameRef kUnfriendDown{Atlas::InGame, "unfrienddown"};
+inline constexpr FrameRef kBlockUp{Atlas::InGame, "blockup"};
+inline constexpr FrameRef kBlockDown{Atlas::InGame, "blockdown"};
+inline constexpr FrameRef kHeartUp{Atlas::InGame, "heartsendup"};
+inline constexpr FrameRef kHeartDown{Atlas::InGame, "heartsenddown"};
+inline constexpr std::array kAll{kTab,        kChatWindow, kChatBox,    kCrown,        kFrame,
+                                 kMenuButton, kMenuBase,   kUnfriendUp, kUnfriendDown, kBlockUp,
+                                 kBlockDown,  kHeartUp,    kHeartDown};
+}  // namespace friend_row_frames
 
 // What a friend row's chat tells the game keyboard.
 enum class ChatKeyboardAction { Open, Close, Clear };
@@ -49,7 +71,7 @@ class FriendRow : public PanelRow, public std::enable_shared_from_this<FriendRow
   static constexpr double kTapGuardMs = 100;
   static constexpr float kCollapsedHeight = 50;
 
-  // Builds the row's group; nothing (an empty row) once the screen's atlases are gone.
+  // Builds the row and its group, which the list then places.
   static std::shared_ptr<FriendRow> make(const ScreenContext& context, FriendEntry entry,
                                          FriendRowCallbacks callbacks);
   FriendRow(const ScreenContext& context, FriendEntry entry, FriendRowCallbacks callbacks);
@@ -99,8 +121,36 @@ class FriendRow : public PanelRow, public std::enable_shared_from_this<FriendRow
   // The tap on the tab, as the player makes it.
   void tapTab();
 
+  // The open chat, for whoever looks at it; null while its views do not exist.
+  [[nodiscard]] const PrivateChat* chat() const;
+  // Whether the unfriend and block menu shows.
+  [[nodiscard]] bool menuOpen() const;
+  // The touch on the menu button, and the releases of the unfriend and block buttons, as the player makes
+  // them.
+  void touchMenu();
+  void tapUnfriend();
+  void tapBlock();
+
  private:
   struct Parts;
+  void showPicture();
+  void openChat();
+  void windowOpened();
+  void closeChat();
+  void windowClosed();
+  // Hides and shrinks the chat, whatever closes it; `collapsed` runs once the window has shrunk.
+  void collapse(const std::function<void()>& collapsed);
+  // Guards taps for a while after an opening or closing, then takes or releases the queue.
+  void doneStep(bool closed);
+  void takeHold();
+  void releaseHold();
+  void keyboard(ChatKeyboardAction action);
+  // The send button with the field's text.
+  void send(const std::string& text);
+  void showMenu(bool shown);
+  void confirmRemoval(bool block);
+  void requestRemoval(bool block);
+
   FriendEntry entry_;
   std::unique_ptr<Parts> parts_;
 };

@@ -7,12 +7,14 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
+#include "engine/time/scope.hpp"
 #include "game/foundation/preferences.hpp"
 #include "game/friends/friend_entry.hpp"
 #include "platform/geometry.hpp"
 
 namespace varnolo::engine {
 class Engine;
+class RectShape;
 class ScrollView;
 }  // namespace varnolo::engine
 
@@ -42,7 +44,8 @@ class FriendRowList {
   FriendRowList& operator=(const FriendRowList&) = delete;
   ~FriendRowList();
 
-  // The scroll view centred at `centre`, in `parent`; the rows group is its content. Once per panel.
+  // The scroll view centred at `centre`, in `parent`; the rows group is its content. Once per panel: a second
+  // call does nothing until `clear`. `parent` belongs to the list from then on, and `clear` removes it.
   void createScrollview(Vec2 centre, Size size, engine::Group& parent);
   [[nodiscard]] engine::ScrollView* scrollView() const;
   [[nodiscard]] bool hasScrollView() const { return scrollView() != nullptr; }
@@ -54,8 +57,12 @@ class FriendRowList {
   void repositionObj(const std::optional<std::string>& uid = std::nullopt);
   // Marks that player's row for the next re-layout.
   void bump(const std::string& uid);
-  // Removes that player's row (request or friend row), removes the row itself, then re-lays the list.
+  // Removes that player's row (request or friend row), removes the row itself, then re-lays the list. The
+  // scrolled extent stays as it was.
   void replaceFriendReqToFriend(const std::string& uid);
+
+  // The player ids of the order saved last, first row first.
+  [[nodiscard]] std::vector<std::string> savedOrder() const;
 
   [[nodiscard]] PanelRow* getObject(const std::string& uid) const;
   [[nodiscard]] std::optional<std::string> getUsernameData(const std::string& uid) const;
@@ -74,13 +81,23 @@ class FriendRowList {
 
  private:
   void saveOrder() const;
+  // Takes the row out of the list's groups and ends it. The row object itself goes after the event under
+  // way, which may be one of its own.
+  void dropRow(const std::shared_ptr<PanelRow>& row);
+  // The scrolled extent: `height`, or the rows' height and the room below them.
+  void setScrollHeight(std::optional<float> height);
+  void setChatFields(bool visible) const;
 
   engine::Engine* engine_;
   Preferences* preferences_;
+  std::unique_ptr<engine::Scope> scope_;
   std::vector<Slot> rows_;
   engine::Handle<engine::ScrollView> scrollView_;
   engine::Handle<engine::Group> group_;   // the parent given to createScrollview
   engine::Handle<engine::Group> groupS_;  // the rows group, the scroll view's content
+  // An undrawn strip from the content's top that holds the scrolled extent open below the rows.
+  engine::Handle<engine::RectShape> extent_;
+  float scrollHeight_ = 0;
 };
 
 }  // namespace varnolo::game

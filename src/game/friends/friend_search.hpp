@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/display/group.hpp"
 #include "engine/text/text.hpp"
 #include "engine/time/scope.hpp"
+#include "game/foundation/texture_manager.hpp"
 #include "game/friends/friend_row_list.hpp"
 #include "game/round/key_table.hpp"
 #include "game/round/round_ui_state.hpp"
@@ -25,6 +27,22 @@ namespace varnolo::game {
 
 class GameKeyboard;
 class GuessBox;
+
+// The result rows' frames, of the "ingame" atlas.
+namespace search_frames {
+inline constexpr FrameRef kResultBase{Atlas::InGame, "friendrequest"};
+inline constexpr FrameRef kSentMark{Atlas::InGame, "pendingdark"};
+inline constexpr FrameRef kAddUp{Atlas::InGame, "addfriend2up"};
+inline constexpr FrameRef kAddDown{Atlas::InGame, "addfriend2down"};
+inline constexpr std::array kAll{kResultBase, kSentMark, kAddUp, kAddDown};
+// The avatar frames a row shows, by the player's frame number; the default frame is listed with the friend
+// row's frames.
+inline constexpr std::array kPlayerFrames{
+    FrameRef{Atlas::InGame, "playerframe1"}, FrameRef{Atlas::InGame, "playerframe2"},
+    FrameRef{Atlas::InGame, "playerframe3"}, FrameRef{Atlas::InGame, "playerframe4"},
+    FrameRef{Atlas::InGame, "playerframe5"}, FrameRef{Atlas::InGame, "playerframe6"},
+    FrameRef{Atlas::InGame, "playerframe7"}, FrameRef{Atlas::InGame, "playerframe8"}};
+}  // namespace search_frames
 
 // The pieces of the panel that the search works with; the panel makes them.
 struct SearchPieces {
@@ -76,6 +94,8 @@ class FriendSearch {
 
   [[nodiscard]] bool resultsOpen() const;
   [[nodiscard]] std::vector<ResultRow> resultRows() const;
+  // The results view (`searchResultView`) while it exists.
+  [[nodiscard]] engine::Handle<engine::ScrollView> resultView() const;
   // The add button of a result row, as the player taps it.
   void tapAdd(const std::string& uid);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,12 +94,32 @@ class FriendsPanel {
   void createNoFriendText();
   void showNoFriendText();
   void hideNoFriendText();
-  // The social network's app-request dialog; `done` when it reports back without an error.
-  void openInviteDialog(std::function<void()> done);
+  // The social network's app-request dialog; `done` when it reports back without an error, `failed` when the
+  // social network reports a failure (no network, a failed or cancelled sign-in, a failed dialog).
+  void openInviteDialog(std::function<void()> done, std::function<void()> failed = {});
+  // How the round scene installs its suspend and resume hooks again, once an invite dialog has ended.
+  void setResumeFunction(std::function<void()> installHooks);
 
   // Leaving the round: the rows, the groups and the panel's motion go.
   void deletFriendsAndRequest();
   void clearForScene();
+
+  // The pieces of the frame; empty until built (a guest has no search pieces, a signed-in player no card).
+  struct Pieces {
+    engine::Handle<engine::Image> tab;  // `friendsTabImage`
+    engine::Handle<engine::Button> openButton;
+    engine::Handle<engine::Button> closeButton;
+    engine::Handle<engine::Image> chatLabel;    // `friendschattxt`, outside the panel group
+    engine::Handle<engine::Group> searchGroup;  // `frndAndSearchGrp`
+    engine::Handle<engine::Image> searchTab;
+    engine::Handle<engine::TextField> searchField;
+    engine::Handle<engine::Text> placeholder;
+    engine::Handle<engine::Button> closeSearchButton;
+    engine::Handle<engine::Button> inviteButton;
+    engine::Handle<engine::Group> guestGroup;  // `guestGrp`
+  };
+  [[nodiscard]] const Pieces& pieces() const;
+  [[nodiscard]] ShineButton* guestLoginButton() const;
 
   // For whoever looks at the panel.
   [[nodiscard]] FriendRowList* rowList() const { return rowList_.get(); }
@@ -112,6 +133,18 @@ class FriendsPanel {
 
  private:
   struct Parts;
+  void createFriendsUI();
+  // Scales `group` to the open panel's size or back to its own in `ms` (at once for 0), then runs `then`.
+  void scaleTo(engine::Group& group, bool shrink, double ms, std::function<void()> then);
+  [[nodiscard]] bool heartBarShrunkOrShrinking() const;
+  void showPanelCloseButton();
+  void resetPanelButtons();
+  void onSearchFieldTouched();
+  void onCloseSearch();
+  void onInvite();
+  void installInviteHooks();
+  void endInvite(std::uint64_t invite);
+
   const ScreenContext* context_;
   RoundUiState* state_;
   InGameScreen* screen_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
 #include "game/account/player_state.hpp"
+#include "game/foundation/texture_manager.hpp"
 #include "game/screen_context.hpp"
 #include "platform/geometry.hpp"
 
@@ -19,6 +21,14 @@ class Button;
 }  // namespace varnolo::engine
 
 namespace varnolo::game {
+
+namespace private_chat_frames {
+inline constexpr FrameRef kSendUp{Atlas::InGame, "sendup"};
+inline constexpr FrameRef kSendDown{Atlas::InGame, "senddown"};
+inline constexpr FrameRef kPointerRight{Atlas::InGame, "chatpointerright"};
+inline constexpr FrameRef kPointerLeft{Atlas::InGame, "chatpointerleft"};
+inline constexpr std::array kAll{kSendUp, kSendDown, kPointerRight, kPointerLeft};
+}  // namespace private_chat_frames
 
 // The wrapping of a chat message: a text of more than 14 characters without a space is cut into fixed
 // pieces (at most 140 characters shown); any other text is word-wrapped at `width` characters. Pieces are cut
@@ -33,8 +43,12 @@ class ChatHistory {
   ChatHistory(PlayerState& player, std::string friendId);
 
   [[nodiscard]] const std::vector<ChatMessage>& messages() const { return messages_; }
-  // Appends and saves; the oldest go beyond 100.
+  // Appends to what is stored and saves; the oldest go beyond 100.
   void append(const ChatMessage& message);
+  // The copy becomes what is stored, when anything is.
+  void reload();
+  // Forgets the copy; the stored list stays.
+  void forget() { messages_.clear(); }
 
  private:
   PlayerState* player_;
@@ -63,7 +77,7 @@ class PrivateChat {
     Rect chatBox;
   };
 
-  // Builds the views into `rowGroup`, above `below` (the chat window).
+  // Builds the views into `rowGroup`, just above `below` (the chat box under the text field).
   PrivateChat(const ScreenContext& context, engine::Group& rowGroup, const engine::DisplayObject& below,
               Place place, Hooks hooks);
   PrivateChat(const PrivateChat&) = delete;

@@ -106,6 +106,28 @@ void PlayerLookup::avatars(const engine::Scope& scope, const Ids& ids,
                     }));
 }
 
+void PlayerLookup::frameNumbers(const engine::Scope& scope, const Ids& ids,
+                                std::function<void(std::vector<std::optional<std::int64_t>>)> done) {
+  network_->request(routes::kGetUserFrames, userArray(ids),
+                    scope.guard([ids, done = std::move(done)](const json& reply) {
+                      done(matchByUid<std::optional<std::int64_t>>(
+                          lookup_replies::frames(reply), ids,
+                          [](std::int64_t frame) { return std::optional<std::int64_t>(frame); },
+                          [](const std::string&) { return std::optional<std::int64_t>(); }));
+                    }));
+}
+
+void PlayerLookup::progress(const engine::Scope& scope, const Ids& ids,
+                            std::function<void(std::vector<std::optional<double>>)> done) {
+  network_->request(
+      routes::kGetProgressBundle, json{{"uids", ids}, {"rid", kChallengeRid}},
+      scope.guard([ids, done = std::move(done)](const json& reply) {
+        done(matchByUid<std::optional<double>>(
+            lookup_replies::progress(reply), ids, [](double prog) { return std::optional<double>(prog); },
+            [](const std::string&) { return std::optional<double>(); }));
+      }));
+}
+
 void PlayerLookup::crowns(const engine::Scope& scope, const Ids& ids,
                           std::function<void(std::vector<bool>)> done) {
   network_->request(

@@ -58,6 +58,12 @@ class PlayerLookup {
   // The avatar kinds; default the letter avatar.
   void avatars(const engine::Scope& scope, const Ids& ids,
                std::function<void(std::vector<std::int64_t>)> done);
+  // The avatar frames' numbers; none for a missing entry.
+  void frameNumbers(const engine::Scope& scope, const Ids& ids,
+                    std::function<void(std::vector<std::optional<std::int64_t>>)> done);
+  // The weekly-challenge progress; none for a missing entry.
+  void progress(const engine::Scope& scope, const Ids& ids,
+                std::function<void(std::vector<std::optional<double>>)> done);
   // Whether each completed the weekly challenge; default false.
   void crowns(const engine::Scope& scope, const Ids& ids, std::function<void(std::vector<bool>)> done);
   // The social pictures' addresses; none for a missing entry or a no-picture text.

@@ -116,6 +116,7 @@ void InGameScreen::createBackGround(engine::Group& view) {
     if (!state_->keyBoardTransFlag) {
       publicChatTransNPosition(false, true);
       keyboard_->keyBoardTransition(false);
+      state_->keyBoardTransFlag = true;
     }
     return true;
   });

@@ -119,7 +119,8 @@ void RoundScene::create(const std::any& params) {
 
 void RoundScene::startRoundScene() {
   const Size v = context_->view();
-  friendsPanelGroup_ = view().add<engine::Group>();
+  // The panel lies above the round's view and its leaderboards, which come and go in the view.
+  friendsPanelGroup_ = game_->engine().stage().add<engine::Group>();
   atTheEndUser_ = false;
   updateHeartCount_ = scope_->repeat(kHeartRefreshMs, 0, [this] {
     const auto hearts = context_->player.hearts();
@@ -129,6 +130,7 @@ void RoundScene::startRoundScene() {
     if (screen_->hintBar().exists()) screen_->hintBar().setHeartCount(hearts);
   });
   screen_->createUI(view(), friendsPanelGroup_);
+  screen_->friendsPanel().setResumeFunction(scope_->guard([this] { resumeFunction(); }));
   if (!context_->player.userName()) {
     screen_->friendsPanel().createGuessChat([this] { showLoginPrompt(); });
   } else {

@@ -124,5 +124,24 @@ TEST_F(TextFieldTest, FieldsOutliveTheirFocusInert) {
   EXPECT_FALSE(name.alive());
 }
 
+TEST_F(TextFieldTest, AFocusThatGoesLeavesAnotherFocusItsTyping) {
+  // A second focus made and dropped while the first one's field types, and one that took the keyboard
+  // before the first took it back.
+  { TextFocus passing(engine()); }
+  name->setFocus(true);
+  type("ab");
+  {
+    TextFocus other(engine());
+    auto elsewhere = stage().insert(TextField::make(engine(), other, {}));
+    elsewhere->setFocus(true);
+    name->setFocus(false);
+    name->setFocus(true);
+  }
+  type("c");
+  EXPECT_TRUE(key("deleteBack"));
+  type("d");
+  EXPECT_EQ(name->text(), "abd");
+}
+
 }  // namespace
 }  // namespace varnolo::engine

@@ -66,6 +66,24 @@ TEST_F(PlayerLookupTest, ValuesFollowTheAskedIdsByUidWithDefaults) {
                                                                "https://pics.test/c.png", std::nullopt}));
 }
 
+// The raw frame numbers and progress: matched by uid like the others, none where the reply has nothing.
+TEST_F(PlayerLookupTest, FrameNumbersAndProgressAreNoneWhereTheReplyHasNothing) {
+  const Ids ids{"a", "b", "c"};
+  std::vector<std::optional<std::int64_t>> frames;
+  lookup_.frameNumbers(*scope_, ids,
+                       [&](std::vector<std::optional<std::int64_t>> v) { frames = std::move(v); });
+  f.client().answer(routes::kGetUserFrames, json::array({{{"uid", "c"}, {"current_frame", 3}},
+                                                         {{"uid", "a"}, {"current_frame", "3"}}}));
+  EXPECT_EQ(frames, (std::vector<std::optional<std::int64_t>>{std::nullopt, std::nullopt, 3}));
+
+  std::vector<std::optional<double>> progress;
+  lookup_.progress(*scope_, ids, [&](std::vector<std::optional<double>> v) { progress = std::move(v); });
+  EXPECT_EQ(f.client().sentOn(routes::kGetProgressBundle).back()["rid"], "m");
+  f.client().answer(routes::kGetProgressBundle,
+                    json::array({{{"uid", "b"}, {"prog", 120}}, {{"uid", "a"}, {"prog", 99.5}}}));
+  EXPECT_EQ(progress, (std::vector<std::optional<double>>{99.5, 120.0, std::nullopt}));
+}
+
 TEST_F(PlayerLookupTest, AReplyThatIsNoListGivesDefaultsAndOneAfterTheScopeEndsNothing) {
   std::vector<std::string> names;
   lookup_.usernames(*scope_, {"a", "b"}, [&](std::vector<std::string> v) { names = std::move(v); });

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/local_account_picker.hpp"
+#include "engine/engine.hpp"
+#include "game/account/player_state.hpp"
+#include "game/round/round_scene.hpp"
+#include "game/scene_names.hpp"
+#include "platform/desktop/desktop_network.hpp"
+#include "platform/system_clock.hpp"
+#include "server/local_server.hpp"
+#include "support/test_game.hpp"
+
+namespace varnolo::testing {
+
+// Games played against the local server over real loopback sockets, as phones side by side would: every
+// device runs while one of them plays its script. The server runs its rounds on the wall clock; each device
+// keeps its stores across restarts.
+class LocalServerJourney : public ::testing::Test {
+ protected:
+  struct Options {
+    std::string folderPrefix = "varnolo-journey";
+    std::uint64_t seed = 5;
+    server::RoundOptions round;
+    bool localSignIn = false;  // the local accounts and their picker
+  };
+
+  explicit LocalServerJourney(Options options)
+      : options_(std::move(options)), network_(platform::TlsOptions{}), random_(options_.seed) {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / (options_.folderPrefix + "-XXXXXX")).string();
+    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a folder");
+    serverData_ = folder;
+    std::filesystem::create_directories(VARNOLO_SHOTS_DIR);
+    server_ = std::make_unique<server::LocalServer>(server::LocalServerOptions{
+        .dataDir = serverData_, .clock = serverClock_, .random = random_, .round = options_.round});
+  }
+  ~LocalServerJourney() override {
+    devices_.clear();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(serverData_, ec);
+  }
+
+  // One device: its stores outlive the game, so that a restart finds what the last run left.
+  struct Device {
+    platform::MemoryPreferenceStore preferences;
+    platform::MemoryCredentialStore credentials;
+    std::unique_ptr<TestGame> game;
+    std::unique_ptr<app::LocalAccountPicker> picker;  // ends before the game's engine
+    std::unique_ptr<TestGame::VirtualLoop> loop;
+
+    void stop() {
+      loop.reset();
+      picker.reset();
+      game.reset();
+    }
+    [[nodiscard]] game::PlayerState& player() const { return *game->game().playerState(); }
+    [[nodiscard]] game::RoundScene* round() const {
+      return dynamic_cast<game::RoundScene*>(
+          game->engine().scenes().find(std::string(game::scene_names::kRound)));
+    }
+  };
+
+  Device& device(bool draws = false) {
+    devices_.push_back(std::make_unique<Device>());
+    start(*devices_.back(), draws);
+    return *devices_.back();
+  }
+  void start(Device& d, bool draws) {
+    game::GameSettings s;
+    s.server = game::ServerAddress{"127.0.0.1", server_->wsPort(), false};
+    s.fileStore = game::FileStore{server_->fileStoreUrl(), server_->httpPort()};
+    TestGame::Options o{.draws = draws,
+                        .settings = std::move(s),
+                        .preferences = &d.preferences,
+                        .network = &network_,
+                        .credentials = &d.credentials,
+                        .eachFrame = [this] { server_->poll(); }};
+    if (options_.localSignIn) o.localSignIn = server_->localAccounts();
+    d.game = std::make_unique<TestGame>(std::move(o));
+    if (options_.localSignIn) {
+      d.picker = std::make_unique<app::LocalAccountPicker>(d.game->engine());
+      d.game->accountPicker = d.picker->picker();
+    }
+    d.loop = std::make_unique<TestGame::VirtualLoop>(*d.game);
+  }
+  void restart(Device& d, bool draws = false) {
+    d.stop();
+    start(d, draws);
+  }
+
+  // Runs a script on one device while every device runs, a frame each in turn.
+  void play(Device& who, const std::string& script) {
+    std::ostringstream out, errors;
+    AllDevices loop(*this);
+    tools::ScriptDriver driver(
+        who.game->engine(), loop,
+        [&who](const Bitmap& shot, const std::string& file) {
+          return who.game->images().writePng(shot, std::filesystem::path(VARNOLO_SHOTS_DIR) / file);
+        },
+        out);
+    std::istringstream in(script);
+    ASSERT_TRUE(driver.runAll(in, options_.folderPrefix, errors)) << errors.str();
+  }
+  // Lets every device run until `done` holds or `seconds` pass.
+  bool runUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds * 1000; t += engine::Engine::kFrameMs) {
+      if (done()) return true;
+      step(engine::Engine::kFrameMs);
+    }
+    return done();
+  }
+
+  [[nodiscard]] server::LocalServer& server() const { return *server_; }
+
+  // The local accounts as the picker names them.
+  static constexpr std::string_view kAda = "Local account: Ada (social network)";
+  static constexpr std::string_view kBruno = "Local account: Bruno (social network)";
+  static constexpr std::string_view kChiara = "Local account: Chiara (game services)";
+
+  // From the menu's badge, through the picker, to the named account's check.
+  static std::string signInFromBadge(std::string_view account, std::string_view button = "loginfbup") {
+    return "wait Playup\nsleep 2500\ntap playerframemenu\nwait " + std::string(button) + "\ntap " +
+           std::string(button) + "\nwait Sign in with a local account\ntap " + std::string(account) + "\n";
+  }
+  // The user-name entry, once the check found no account.
+  static std::string chooseName(const std::string& name) {
+    return "wait chooseusernametxt\ntap textbox\ntype " + name + "\ntap okayup\n";
+  }
+
+ private:
+  void step(double ms) {
+    for (auto& d : devices_) {
+      if (d->game) d->game->advance(ms);
+    }
+  }
+  class AllDevices final : public tools::LoopDriver {
+   public:
+    explicit AllDevices(LocalServerJourney& journey) : journey_(&journey) {}
+    void run(double ms) override {
+      for (double t = 0; t < ms; t += engine::Engine::kFrameMs) {
+        journey_->step(std::min(engine::Engine::kFrameMs, ms - t));
+      }
+    }
+
+   private:
+    LocalServerJourney* journey_;
+  };
+
+  Options options_;
+  platform::desktop::DesktopNetwork network_;
+  platform::SystemClock serverClock_;
+  platform::Random random_;
+  std::filesystem::path serverData_;
+  std::unique_ptr<server::LocalServer> server_;
+  std::vector<std::unique_ptr<Device>> devices_;
+};
+
+}  // namespace varnolo::testing
