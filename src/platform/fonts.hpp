@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bitmap.hpp"
+#include "platform/geometry.hpp"
 
 namespace varnolo::platform {
 
@@ -32,9 +33,9 @@ class FontRasterizer {
   [[nodiscard]] virtual LineMetrics metrics(FontId font, float pixelSize) = 0;
   // Advance width of one line of text, in pixels.
   [[nodiscard]] virtual float measure(FontId font, float pixelSize, std::string_view utf8) = 0;
-  // One line of white text with its alpha as coverage (colour glyphs keep their colours), premultiplied; its
-  // height is the line height and its baseline lies at the ascent.
-  virtual Bitmap render(FontId font, float pixelSize, std::string_view utf8) = 0;
+  // One line of text in `ink` (its alpha is not used) with coverage as alpha; colour glyphs such as emoji
+  // keep their own colours. Premultiplied; its height is the line height and its baseline lies at the ascent.
+  virtual Bitmap render(FontId font, float pixelSize, std::string_view utf8, Color ink) = 0;
 };
 
 }  // namespace varnolo::platform

@@ -37,13 +37,14 @@ float Fonts::measure(platform::FontId font, float pixelSize, std::string_view li
 }
 
 std::shared_ptr<Texture> Fonts::line(platform::Graphics& graphics, platform::FontId font, int pixelSize,
-                                     const std::string& text) {
+                                     const std::string& text, Color ink) {
   if (text.empty() || pixelSize <= 0) return nullptr;
-  LineKey key{&graphics, font.value, pixelSize, text};
+  const Color opaque{ink.r, ink.g, ink.b, 1};
+  LineKey key{&graphics, font.value, pixelSize, opaque.premultiplied(), text};
   if (const auto it = lines_.find(key); it != lines_.end()) {
     if (auto texture = it->second.lock()) return texture;
   }
-  const Bitmap bitmap = rasterizer_->render(font, static_cast<float>(pixelSize), text);
+  const Bitmap bitmap = rasterizer_->render(font, static_cast<float>(pixelSize), text, opaque);
   if (bitmap.empty()) return nullptr;
   auto texture = Texture::fromBitmap(graphics, bitmap);
   if (!texture) return nullptr;

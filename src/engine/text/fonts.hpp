@@ -32,15 +32,15 @@ class Fonts {
   [[nodiscard]] platform::LineMetrics metrics(platform::FontId font, float pixelSize);
   [[nodiscard]] float measure(platform::FontId font, float pixelSize, std::string_view line);
 
-  // The texture of one line, white with coverage as alpha; shared while anyone holds it. Nothing for an empty
-  // line or when the device cannot make it.
+  // The texture of one line in `ink` (emoji in their own colours), coverage as alpha; shared while anyone
+  // holds it. Nothing for an empty line or when the device cannot make it.
   [[nodiscard]] std::shared_ptr<Texture> line(platform::Graphics& graphics, platform::FontId font,
-                                              int pixelSize, const std::string& line);
+                                              int pixelSize, const std::string& line, Color ink);
 
   [[nodiscard]] platform::FontRasterizer& rasterizer() const { return *rasterizer_; }
 
  private:
-  using LineKey = std::tuple<const platform::Graphics*, int, int, std::string>;
+  using LineKey = std::tuple<const platform::Graphics*, int, int, std::uint32_t, std::string>;
   void dropExpired();
 
   platform::FontRasterizer* rasterizer_;

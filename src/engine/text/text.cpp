@@ -39,6 +39,7 @@ struct Text::Cache {
   // Pictures of the lines at the pixel size they were last drawn at.
   const platform::Graphics* graphics = nullptr;
   int pixelSize = 0;
+  Color ink;
   std::vector<std::shared_ptr<Texture>> textures;
 };
 
@@ -111,13 +112,17 @@ void Text::draw(RenderContext& context, const Affine& toTarget, Color color) con
   if (fonts_ == nullptr || c.size.width <= 0 || style_.size <= 0) return;
   const int pixelSize =
       std::clamp(static_cast<int>(std::lround(style_.size * context.pixelsPerUnit())), 1, kMaxPixelSize);
-  if (c.pixelSize != pixelSize || c.graphics != &context.graphics() || c.textures.size() != c.lines.size()) {
-    // A new window scale or device: the lines are made again at its resolution, so they stay sharp.
+  const Color ink{style_.color.r, style_.color.g, style_.color.b, 1};
+  if (c.pixelSize != pixelSize || c.graphics != &context.graphics() || c.textures.size() != c.lines.size() ||
+      c.ink != ink) {
+    // A new window scale, device or colour: the lines are made again at its resolution, so they stay sharp,
+    // in the text's colour, so that emoji keep theirs.
     c.textures.clear();
     for (const auto& line : c.lines)
-      c.textures.push_back(fonts_->line(context.graphics(), c.font, pixelSize, line));
+      c.textures.push_back(fonts_->line(context.graphics(), c.font, pixelSize, line, ink));
     c.pixelSize = pixelSize;
     c.graphics = &context.graphics();
+    c.ink = ink;
   }
   const float unitsPerPixel = style_.size / static_cast<float>(pixelSize);
   // Lines land on whole target pixels when nothing rotates or scales them, which keeps glyph edges crisp.
@@ -125,7 +130,7 @@ void Text::draw(RenderContext& context, const Affine& toTarget, Color color) con
                     std::abs(toTarget.a * unitsPerPixel - 1) < kPixelMatchTolerance &&
                     std::abs(toTarget.d * unitsPerPixel - 1) < kPixelMatchTolerance;
   const Rect box = localBounds();
-  const Color tinted = style_.color.modulate(color);
+  const Color tinted = Color{1, 1, 1, style_.color.a}.modulate(color);
   for (std::size_t i = 0; i < c.lines.size(); ++i) {
     const auto& texture = c.textures[i];
     if (!texture) continue;

@@ -469,7 +469,7 @@ float SdlFontRasterizer::measure(FontId font, float pixelSize, std::string_view 
   return static_cast<float>(width);
 }
 
-Bitmap SdlFontRasterizer::render(FontId font, float pixelSize, std::string_view utf8) {
+Bitmap SdlFontRasterizer::render(FontId font, float pixelSize, std::string_view utf8, Color ink) {
   const int px = pixelsOf(pixelSize);
   Chain& chain = state_->chainOf(font);
   const auto line = state_->lineOf(chain, px);
@@ -482,13 +482,18 @@ Bitmap SdlFontRasterizer::render(FontId font, float pixelSize, std::string_view 
   }
   Bitmap out(total, line.height);
   if (out.empty()) return out;
+  const auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+  const SDL_Color textInk{channel(ink.r), channel(ink.g), channel(ink.b), 255};
+  const SDL_Color white{255, 255, 255, 255};
   int x = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     Face& face = *state_->faces[runs[i].face];
     TTF_Font* ttf = face.at(px);
     if (ttf != nullptr && widths[i] > 0) {
       const DirectionScope direction(ttf, runs[i].rightToLeft);
-      const Surface surface(TTF_RenderUTF8_Blended(ttf, runs[i].text.c_str(), SDL_Color{255, 255, 255, 255}));
+      // Colour faces draw their own colours; a tint would only darken them.
+      const Surface surface(
+          TTF_RenderUTF8_Blended(ttf, runs[i].text.c_str(), face.fixedStrike ? white : textInk));
       if (surface) {
         Bitmap piece = premultipliedCopy(surface.get());
         int ascent = TTF_FontAscent(ttf);

@@ -27,7 +27,7 @@ class SdlFontRasterizer final : public FontRasterizer {
   [[nodiscard]] FontId defaultFont() const override;
   [[nodiscard]] LineMetrics metrics(FontId font, float pixelSize) override;
   [[nodiscard]] float measure(FontId font, float pixelSize, std::string_view utf8) override;
-  Bitmap render(FontId font, float pixelSize, std::string_view utf8) override;
+  Bitmap render(FontId font, float pixelSize, std::string_view utf8, Color ink) override;
 
   // How many fallback faces were found: the default list names some that most systems lack.
   [[nodiscard]] std::size_t fallbackCount() const;

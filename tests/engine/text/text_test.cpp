@@ -34,14 +34,15 @@ class FakeRasterizer final : public platform::FontRasterizer {
     const float em = font == kDefault ? 1.f : 0.5f;
     return static_cast<float>(utf8.size()) * std::round(px * em);
   }
-  Bitmap render(platform::FontId font, float px, std::string_view utf8) override {
-    rendered.push_back({std::string(utf8), static_cast<int>(px)});
+  Bitmap render(platform::FontId font, float px, std::string_view utf8, Color ink) override {
+    rendered.push_back({std::string(utf8), static_cast<int>(px), ink});
     return Bitmap(static_cast<int>(measure(font, px, utf8)), static_cast<int>(metrics(font, px).lineHeight));
   }
 
   struct Render {
     std::string text;
     int pixelSize;
+    Color ink;
   };
   std::vector<std::string> opened;
   std::vector<Render> rendered;
@@ -183,17 +184,21 @@ TEST_F(TextTest, AlignsEachLineInTheBox) {
   }
 }
 
-TEST_F(TextTest, ColourIsTheStyleModulatedByTheInheritedColour) {
+TEST_F(TextTest, TheLineIsMadeInTheTextsColourAndDrawnAtTheInheritedAlpha) {
+  // Made in its colour, so that emoji in it keep theirs; the quad carries only what the text inherits.
   TextStyle s = style();
-  s.color = Color{1, 0, 0, 1};
+  s.color = Color{1, 0, 0, 0.8f};
   Text text(fonts, "a", s);
   draw(text, 1, {1, 1, 1, 0.5f});
   ASSERT_EQ(graphics.quads(), 1u);
-  EXPECT_EQ(graphics.vertices[0].color, (Color{1, 0, 0, 0.5f}.premultiplied()));
+  ASSERT_EQ(rasterizer.rendered.size(), 1u);
+  EXPECT_EQ(rasterizer.rendered[0].ink, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(graphics.vertices[0].color, (Color{1, 1, 1, 0.4f}.premultiplied()));
   text.setColor({0, 0, 1, 1});
   draw(text, 1);
-  EXPECT_EQ(graphics.vertices[0].color, (Color{0, 0, 1, 1}.premultiplied()));
-  EXPECT_EQ(rasterizer.rendered.size(), 1u) << "a colour change reuses the picture";
+  ASSERT_EQ(rasterizer.rendered.size(), 2u) << "a new colour makes the picture again";
+  EXPECT_EQ(rasterizer.rendered[1].ink, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(graphics.vertices[0].color, (Color{1, 1, 1, 1}.premultiplied()));
 }
 
 TEST_F(TextTest, PicturesAreReusedAndRemadeWhenTheScaleChanges) {

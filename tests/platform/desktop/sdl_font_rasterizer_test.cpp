@@ -13,6 +13,7 @@ const std::filesystem::path kChanga =
     std::filesystem::path(VARNOLO_SOURCE_DIR) / "assets/fonts/CHANGA-SEMIBOLD.ttf";
 const std::vector<std::filesystem::path> kNoFallbacks;
 constexpr float kSize = 40;
+constexpr Color kWhite{1, 1, 1, 1};
 // Channels of a grey pixel differ by rounding only; a coloured one by far more.
 constexpr int kColourSpread = 40;
 
@@ -59,7 +60,7 @@ TEST_F(SdlFontRasterizerTest, MeasureAgreesWithTheRenderedWidth) {
         "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ok", " spaced  "}) {
     SCOPED_TRACE(text);
     for (const FontId font : {changa, fonts.defaultFont()}) {
-      const Bitmap b = fonts.render(font, kSize, text);
+      const Bitmap b = fonts.render(font, kSize, text, kWhite);
       EXPECT_EQ(static_cast<float>(b.width), fonts.measure(font, kSize, text));
       EXPECT_EQ(static_cast<float>(b.height), fonts.metrics(font, kSize).lineHeight);
       EXPECT_EQ(b.pixels.size(), static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4);
@@ -69,21 +70,37 @@ TEST_F(SdlFontRasterizerTest, MeasureAgreesWithTheRenderedWidth) {
 }
 
 TEST_F(SdlFontRasterizerTest, TextIsWhiteAndEmojiKeepTheirColour) {
-  const Bitmap letters = fonts.render(changa, kSize, "Hello");
+  const Bitmap letters = fonts.render(changa, kSize, "Hello", kWhite);
   ASSERT_TRUE(hasInk(letters));
   EXPECT_FALSE(hasColour(letters));
   for (std::size_t i = 0; i < letters.pixels.size(); i += 4) {
     ASSERT_EQ(letters.pixels[i], letters.pixels[i + 3]) << "premultiplied white has colour equal to alpha";
   }
-  const Bitmap emoji = fonts.render(changa, kSize, "\xF0\x9F\x98\x80");
+  const Bitmap emoji = fonts.render(changa, kSize, "\xF0\x9F\x98\x80", kWhite);
   EXPECT_TRUE(hasColour(emoji));
   // Scaled from its fixed strike to about one em, not drawn at the strike's own size.
   EXPECT_GT(emoji.width, kSize / 2);
   EXPECT_LT(emoji.width, kSize * 2);
 }
 
+TEST_F(SdlFontRasterizerTest, TextTakesItsInkAndEmojiBesideItKeepTheirColour) {
+  constexpr Color kBrown{0.3f, 0.15f, 0.05f, 1};
+  const Bitmap letters = fonts.render(changa, kSize, "Hello", kBrown);
+  ASSERT_TRUE(hasInk(letters));
+  for (std::size_t i = 0; i < letters.pixels.size(); i += 4) {
+    ASSERT_LE(letters.pixels[i + 2], letters.pixels[i]) << "brown has less blue than red";
+  }
+  // A dark tint of the emoji's own picture would leave no bright, coloured pixel.
+  const Bitmap emoji = fonts.render(changa, kSize, "hi \xF0\x9F\x98\x80", kBrown);
+  bool bright = false;
+  for (std::size_t i = 0; i + 3 < emoji.pixels.size(); i += 4) {
+    bright = bright || (emoji.pixels[i] > 200 && emoji.pixels[i + 1] > 150);
+  }
+  EXPECT_TRUE(bright);
+}
+
 TEST_F(SdlFontRasterizerTest, EmojiPresentationSelectorPicksTheColourFace) {
-  EXPECT_TRUE(hasColour(fonts.render(changa, kSize, "\xE2\x9D\xA4\xEF\xB8\x8F")));
+  EXPECT_TRUE(hasColour(fonts.render(changa, kSize, "\xE2\x9D\xA4\xEF\xB8\x8F", kWhite)));
 }
 
 TEST(SdlFontRasterizerFallback, CharactersTheFaceLacksComeFromTheFallback) {
@@ -95,7 +112,7 @@ TEST(SdlFontRasterizerFallback, CharactersTheFaceLacksComeFromTheFallback) {
   EXPECT_EQ(withNoto.fallbackCount(), 1u);
   EXPECT_EQ(withNoto.measure(changa, kSize, greek), withNoto.measure(withNoto.defaultFont(), kSize, greek));
   EXPECT_NE(withNoto.measure(changa, kSize, greek), alone.measure(changaAlone, kSize, greek));
-  EXPECT_TRUE(hasInk(withNoto.render(changa, kSize, greek)));
+  EXPECT_TRUE(hasInk(withNoto.render(changa, kSize, greek, kWhite)));
   // Latin stays in the game's face.
   EXPECT_EQ(withNoto.measure(changa, kSize, "abc"), alone.measure(changaAlone, kSize, "abc"));
 }
@@ -109,19 +126,19 @@ Bitmap columns(const Bitmap& b, int x, int width) {
 
 TEST_F(SdlFontRasterizerTest, RightToLeftWordsReadFromTheRight) {
   const std::string first = "\xD7\x90\xD7\x91", second = "\xD7\x92\xD7\x93";  // two Hebrew words
-  const Bitmap line = fonts.render(changa, kSize, first + " " + second + " ok");
-  const Bitmap shownFirst = fonts.render(changa, kSize, second);
+  const Bitmap line = fonts.render(changa, kSize, first + " " + second + " ok", kWhite);
+  const Bitmap shownFirst = fonts.render(changa, kSize, second, kWhite);
   ASSERT_LT(shownFirst.width, line.width);
   EXPECT_EQ(columns(line, 0, shownFirst.width).pixels, shownFirst.pixels);
   // Left-to-right text after them stays at the end.
-  const Bitmap ok = fonts.render(changa, kSize, "ok");
+  const Bitmap ok = fonts.render(changa, kSize, "ok", kWhite);
   EXPECT_EQ(columns(line, line.width - ok.width, ok.width).pixels, ok.pixels);
 }
 
 TEST_F(SdlFontRasterizerTest, JoinedEmojiStayInTheColourFace) {
   const std::string womanCoding = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";
   const std::string computer = "\xF0\x9F\x92\xBB";
-  EXPECT_TRUE(hasColour(fonts.render(changa, kSize, computer)));
+  EXPECT_TRUE(hasColour(fonts.render(changa, kSize, computer, kWhite)));
   // One picture, not a woman and a computer side by side.
   EXPECT_LT(fonts.measure(changa, kSize, womanCoding), 1.5f * fonts.measure(changa, kSize, computer));
 }
@@ -138,14 +155,14 @@ TEST(SdlFontRasterizerFallback, MissingFilesAreSkipped) {
 TEST(SdlFontRasterizerFallback, NoFacesAtAllGiveEmptyText) {
   SdlFontRasterizer fonts(kNoFallbacks);
   EXPECT_EQ(fonts.measure(fonts.defaultFont(), kSize, "abc"), 0);
-  EXPECT_TRUE(fonts.render(fonts.defaultFont(), kSize, "abc").empty());
+  EXPECT_TRUE(fonts.render(fonts.defaultFont(), kSize, "abc", kWhite).empty());
 }
 
 TEST_F(SdlFontRasterizerTest, DoublePixelSizeDoublesTheLine) {
   for (const std::string text : {"Sharp letters", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80 go"}) {
     SCOPED_TRACE(text);
-    const Bitmap small = fonts.render(changa, kSize, text);
-    const Bitmap large = fonts.render(changa, 2 * kSize, text);
+    const Bitmap small = fonts.render(changa, kSize, text, kWhite);
+    const Bitmap large = fonts.render(changa, 2 * kSize, text, kWhite);
     EXPECT_NEAR(static_cast<float>(large.width) / static_cast<float>(small.width), 2.f, 0.06f);
     EXPECT_NEAR(static_cast<float>(large.height) / static_cast<float>(small.height), 2.f, 0.06f);
   }
@@ -153,14 +170,14 @@ TEST_F(SdlFontRasterizerTest, DoublePixelSizeDoublesTheLine) {
 
 TEST_F(SdlFontRasterizerTest, EmptyAndBrokenText) {
   EXPECT_EQ(fonts.measure(changa, kSize, ""), 0);
-  const Bitmap empty = fonts.render(changa, kSize, "");
+  const Bitmap empty = fonts.render(changa, kSize, "", kWhite);
   EXPECT_EQ(empty.width, 0);
   // Invalid bytes become replacement characters rather than cutting the line.
   const std::string broken =
       "ab\xFF\xFE"
       "cd";
   EXPECT_GT(fonts.measure(changa, kSize, broken), fonts.measure(changa, kSize, "abcd"));
-  EXPECT_EQ(static_cast<float>(fonts.render(changa, kSize, broken).width),
+  EXPECT_EQ(static_cast<float>(fonts.render(changa, kSize, broken, kWhite).width),
             fonts.measure(changa, kSize, broken));
 }
 
