@@ -478,8 +478,9 @@ void RoundScene::onRoundEnd(const round_push::RoundEnd& push) {
   context_->player.updateConsecutiveGames();
   screen_->removeAnimationLoadingDrawing();
   auto& keyboard = screen_->keyboard();
-  screen_->removeKeyBoardComponents();
+  // The layout is noted while the keys still stand, so that a chat or a search gets its own back.
   keyboard.beforeSetKeyBoardToChat();
+  screen_->removeKeyBoardComponents();
   keyboard.createKeyBoardUI(ui_.closeSlideFlag, true);
   keyboard.setKeyBoardToChat();
   screen_->deletePreviousDrawing();
