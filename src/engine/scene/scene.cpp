@@ -42,6 +42,8 @@ void SceneManager::change(const std::string& name, const std::any& params) {
   Scene* previous = current();
   if (previous != nullptr && current_ != name) guarded([&] { previous->hide(ScenePhase::Will); });
   Scene* next = find(name);
+  // The scene being made is the current one already, as its create sees it.
+  current_ = name;
   if (next == nullptr) {
     auto made = factories_.at(name)();
     next = made.get();
@@ -50,8 +52,6 @@ void SceneManager::change(const std::string& name, const std::any& params) {
   }
   if (previous != nullptr && previous != next) layer_->remove(previous->viewPtr().get());
   layer_->insert(next->viewPtr());
-  const std::string before = current_;
-  current_ = name;
   guarded([&] { next->show(ScenePhase::Will, params); });
   if (previous != nullptr && previous != next) guarded([&] { previous->hide(ScenePhase::Did); });
   guarded([&] { next->show(ScenePhase::Did, params); });

@@ -53,6 +53,15 @@ TEST_F(SceneManagerTest, GoingBetweenScenesCreatesOnceAndHidesTheOther) {
   EXPECT_EQ(engine().sceneLayer().count(), 1u);
 }
 
+TEST_F(SceneManagerTest, ASceneBeingCreatedIsTheCurrentOneAlready) {
+  std::string seen;
+  add("a");
+  add("b", [this, &seen] { seen = engine().scenes().currentName(); });
+  engine().scenes().gotoScene("a");
+  engine().scenes().gotoScene("b");
+  EXPECT_EQ(seen, "b");
+}
+
 TEST_F(SceneManagerTest, RemovalDispatchesDestroyBeforeReturningAndTheNextVisitCreatesAfresh) {
   add("a");
   add("b");
