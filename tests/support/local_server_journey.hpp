@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -111,7 +112,10 @@ class LocalServerJourney : public ::testing::Test {
         },
         out);
     std::istringstream in(script);
-    ASSERT_TRUE(driver.runAll(in, options_.folderPrefix, errors)) << errors.str();
+    const bool ran = driver.runAll(in, options_.folderPrefix, errors);
+    // What `dump` printed, for whoever reads the log.
+    std::cout << out.str();
+    ASSERT_TRUE(ran) << errors.str();
   }
   // Lets every device run until `done` holds or `seconds` pass.
   bool runUntil(const std::function<bool()>& done, double seconds) {

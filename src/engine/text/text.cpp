@@ -66,6 +66,14 @@ void Text::setStyle(TextStyle style) {
   invalidate();
 }
 
+void Text::shrinkToFit(Size box) {
+  const Size s = size();
+  float scale = 1;
+  if (s.width > box.width) scale = std::min(scale, box.width / s.width);
+  if (s.height > box.height) scale = std::min(scale, box.height / s.height);
+  setScale(scale);
+}
+
 void Text::setColor(Color color) {
   set(style_.color, color);
 }

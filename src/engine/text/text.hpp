@@ -42,6 +42,8 @@ class Text final : public DisplayObject {
   [[nodiscard]] const TextStyle& style() const { return style_; }
   void setStyle(TextStyle style);
   void setColor(Color color);
+  // Scales the text down, never up, so that it fits `box` (in its parent's units).
+  void shrinkToFit(Size box);
 
   // The lines after wrapping, and their metrics in content units at the design size.
   [[nodiscard]] const std::vector<std::string>& lines() const;

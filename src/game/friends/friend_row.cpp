@@ -197,7 +197,7 @@ FriendRow::FriendRow(const ScreenContext& context, FriendEntry entry, FriendRowC
                               context.style(FontKey::Normal, kNameSize, kNameInk, engine::TextAlign::Left));
   name->setAnchor(0, 0.5f);
   name->setPosition(kTabLeft + kNameRightOfTab, -kNameAbove);
-  fitText(*name.get(), kNameBox);
+  name->shrinkToFit(kNameBox);
 
   // The chat box lies under the chat's views, below the tab.
   auto box = TextureManager::newFrameImage(*inGame, frames::kChatBox.name);

@@ -80,15 +80,6 @@ void toFront(const auto& handle) {
   if (engine::Group* parent = object->parent()) parent->toFront(object.get());
 }
 
-// Scales a one-line text down until it fits its box.
-void fitInto(engine::Text& text, Size box) {
-  const Size size = text.size();
-  float scale = 1;
-  if (size.width > box.width) scale = std::min(scale, box.width / size.width);
-  if (size.height > box.height) scale = std::min(scale, box.height / size.height);
-  text.setScale(scale);
-}
-
 }  // namespace
 
 struct FriendSearch::Parts {
@@ -241,7 +232,7 @@ void FriendSearch::Parts::createRow(const Found& found, const std::string& frame
   auto name = std::make_shared<engine::Text>(
       context.fonts(), found.username.value_or(found.uid),
       context.style(FontKey::Bold, kNameSize, kNameYellow, engine::TextAlign::Left));
-  fitInto(*name, kNameBox);
+  name->shrinkToFit(kNameBox);
   place(name, kNameX);
 
   auto sent = TextureManager::newFrameImage(*atlas, search_frames::kSentMark.name);

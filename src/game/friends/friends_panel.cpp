@@ -1,4 +1,5 @@
 #include "game/friends/friends_panel.hpp"
+#include "game/foundation/sign_in_perks.hpp"
 
 #include <array>
 #include <cstdint>
@@ -109,11 +110,9 @@ struct Perk {
   std::string_view text;
 };
 constexpr std::array kPerks{
-    Perk{frames::kPerkChat, "Add friends & chat with them"},
-    Perk{frames::kPerkHelp, "Help each other to guess the words"},
-    Perk{frames::kPerkHearts, "Send hearts & unlock cool stuffs"},
-    Perk{frames::kPerkStats, "All your stats & progress saved"},
-    Perk{frames::kPerkInvite, "Invite friends to play along"},
+    Perk{frames::kPerkChat, kSignInPerks[0]},   Perk{frames::kPerkHelp, kSignInPerks[1]},
+    Perk{frames::kPerkHearts, kSignInPerks[2]}, Perk{frames::kPerkStats, kSignInPerks[3]},
+    Perk{frames::kPerkInvite, kSignInPerks[4]},
 };
 
 template <class T>

@@ -60,15 +60,6 @@ std::optional<std::vector<std::string>> idList(const json& object, const char* k
   return value != nullptr ? readIdList(*value) : std::nullopt;
 }
 
-// Shrinks a text (never grows it) into its box.
-void fit(engine::Text& text, Size box) {
-  const Size size = text.size();
-  float scale = 1;
-  if (size.width > box.width) scale = std::min(scale, box.width / size.width);
-  if (size.height > box.height) scale = std::min(scale, box.height / size.height);
-  text.setScale(scale);
-}
-
 }  // namespace
 
 struct RequestRow::Parts {
@@ -153,7 +144,7 @@ RequestRow::RequestRow(const ScreenContext& context, FriendEntry entry, Callback
                               context.style(FontKey::Normal, kNameSize, kYellow, engine::TextAlign::Left));
   name->setAnchor(0, 0.5f);
   name->setPosition(textLeft, kNameBelow);
-  fit(*name.get(), kNameBox);
+  name->shrinkToFit(kNameBox);
 
   const auto button = [&](FrameRef up, FrameRef down, float left) {
     auto b = engine::Button::make(TextureManager::newFrameImage(*inGame, up.name),

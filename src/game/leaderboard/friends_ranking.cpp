@@ -1,4 +1,5 @@
 #include "game/leaderboard/friends_ranking.hpp"
+#include "game/foundation/sign_in_perks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -95,11 +96,9 @@ struct Perk {
   std::string_view text;
 };
 constexpr std::array kPerks{
-    Perk{frames::kPerkChat, "Add friends & chat with them"},
-    Perk{frames::kPerkHelp, "Help each other to guess the words"},
-    Perk{frames::kPerkHearts, "Send hearts & unlock cool stuffs"},
-    Perk{frames::kPerkStats, "All your stats & progress saved"},
-    Perk{frames::kPerkInvite, "Invite friends to play along"},
+    Perk{frames::kPerkChat, kSignInPerks[0]},   Perk{frames::kPerkHelp, kSignInPerks[1]},
+    Perk{frames::kPerkHearts, kSignInPerks[2]}, Perk{frames::kPerkStats, kSignInPerks[3]},
+    Perk{frames::kPerkInvite, kSignInPerks[4]},
 };
 
 }  // namespace
@@ -173,7 +172,7 @@ void FriendsRanking::buildGuest(engine::Group& panel, std::function<void()> onLo
         shared_->text(std::string(perk.text), FontKey::Normal, kPerkSize, kInk, engine::TextAlign::Left));
     text->setAnchor(0, 0.5f);
     text->setPosition(cardLeft + kPerkTextInset, y);
-    fitText(*text.get(), {card.width - kPerkTextInset - kPerkIconInset / 2, kPerkStep});
+    text->shrinkToFit({card.width - kPerkTextInset - kPerkIconInset / 2, kPerkStep});
     y += kPerkStep;
   }
 
@@ -315,7 +314,7 @@ void FriendsRanking::createFriendRankRow(const RowData& data) {
       row->insert(shared_->text(data.name, FontKey::Bold, kNameSize, kInk, engine::TextAlign::Left));
   nameText->setAnchor(0, 0.5f);
   nameText->setPosition(kNameLeft, 0);
-  fitText(*nameText.get(), kNameBox);
+  nameText->shrinkToFit(kNameBox);
 
   auto timer = row->insert(shared_->image(frames::kTimerIcon));
   timer->setAnchor(0, 0.5f);

@@ -230,7 +230,7 @@ GlobalRanking::Row GlobalRanking::createRankRow(std::int64_t shownRank, const Ra
   auto nameText = row->insert(shared_->text(name, FontKey::Bold, kNameSize, kInk, engine::TextAlign::Left));
   nameText->setAnchor(0, 0.5f);
   nameText->setPosition(kNameLeft, 0);
-  fitText(*nameText.get(), kNameBox);
+  nameText->shrinkToFit(kNameBox);
 
   auto timer = row->insert(shared_->image(frames::kTimerIcon));
   timer->setAnchor(0, 0.5f);

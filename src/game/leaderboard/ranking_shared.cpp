@@ -93,12 +93,4 @@ GuessTime splitGuessTime(std::int64_t timeMs) {
   return {timeMs / kMsPerSecond, timeMs % kMsPerSecond};
 }
 
-void fitText(engine::Text& text, Size box) {
-  const Size size = text.size();
-  float scale = 1;
-  if (size.width > box.width) scale = std::min(scale, box.width / size.width);
-  if (size.height > box.height) scale = std::min(scale, box.height / size.height);
-  text.setScale(scale);
-}
-
 }  // namespace varnolo::game

@@ -79,7 +79,4 @@ struct GuessTime {
 };
 [[nodiscard]] GuessTime splitGuessTime(std::int64_t timeMs);
 
-// Shrinks a text (never grows it) so that it fits into a box.
-void fitText(engine::Text& text, Size box);
-
 }  // namespace varnolo::game
