@@ -127,6 +127,18 @@ TEST_F(FriendsJourney, TwoPlayersBecomeFriendsChatAndPartWays) {
   EXPECT_EQ(b.player().chatHistory(adaId).back().msg, "ok");
   EXPECT_EQ(rowOf(b, adaId)->chat()->bubbleCount(), 3U);
 
+  // A round ends and the next begins while Ada's panel and chat stay open.
+  auto* firstRound = a.round();
+  ASSERT_TRUE(runUntil([&] { return a.round() != nullptr && a.round()->leaderboard() != nullptr; },
+                       kRoundSeconds + kCountdownSeconds + 10));
+  play(a, "sleep 1500\nshot friends-panel-leaderboard.png\n");
+  ASSERT_TRUE(runUntil([&] { return a.round()->leaderboard() == nullptr; }, kCountdownSeconds + 10));
+  play(a, "sleep 2500\nshot friends-panel-next-round.png\n");
+  EXPECT_EQ(a.round(), firstRound);
+  EXPECT_TRUE(a.round()->ui().closeSlideFlag);
+  ASSERT_NE(rowOf(a, brunoId), nullptr);
+  EXPECT_TRUE(rowOf(a, brunoId)->chatViewsOpen());
+
   // A hundred more: the newest hundred outlive a restart and come back in the chat.
   for (int i = 0; i < 100; ++i) {
     a.game->link()->facade().request(game::routes::kSendMessage,
@@ -147,46 +159,35 @@ TEST_F(FriendsJourney, TwoPlayersBecomeFriendsChatAndPartWays) {
   ASSERT_NE(rowOf(b, adaId), nullptr);
   EXPECT_EQ(rowOf(b, adaId)->chat()->bubbleCount(), 100U);
 
-  // A round ends and the next begins while Ada's panel and chat stay open.
-  auto* firstRound = a.round();
-  ASSERT_TRUE(runUntil([&] { return a.round() != nullptr && a.round()->leaderboard() != nullptr; },
-                       kRoundSeconds + kCountdownSeconds + 10));
-  play(a, "sleep 1500\nshot friends-panel-leaderboard.png\n");
-  ASSERT_TRUE(runUntil([&] { return a.round()->leaderboard() == nullptr; }, kCountdownSeconds + 10));
-  play(a, "sleep 2500\nshot friends-panel-next-round.png\n");
-  EXPECT_EQ(a.round(), firstRound);
-  EXPECT_TRUE(a.round()->ui().closeSlideFlag);
-  ASSERT_NE(rowOf(a, brunoId), nullptr);
-  EXPECT_TRUE(rowOf(a, brunoId)->chatViewsOpen());
-
-  // Ada unfriends Bruno; his row goes once he closes his open chat.
-  calm(a);
-  play(a,
+  // Bruno unfriends Ada; her row goes once she closes her open chat.
+  calm(b);
+  play(b,
        "tap menubutton\nsleep 300\nshot friends-menu.png\ntap unfriendup\nwait yesup\n"
        "shot friends-unfriend.png\ntap yesup\nsleep 1500\n");
-  EXPECT_EQ(panel(a)->rowList()->getObject(brunoId), nullptr);
-  EXPECT_TRUE(a.player().friends().empty());
-  play(b, "sleep 1000\n");
-  EXPECT_NE(panel(b)->rowList()->getObject(adaId), nullptr);
-  calm(b);
-  play(b, "tap Playertab\nsleep 1500\n");
   EXPECT_EQ(panel(b)->rowList()->getObject(adaId), nullptr);
   EXPECT_TRUE(b.player().friends().empty());
-
-  // Friends again, then Ada blocks Bruno: both rows go, and he cannot find her any more.
-  calm(b);
-  play(b, "tap searchtab\nsleep 300\n" + lowerCase("ada") + "wait AdaDraws\ntap addfriend2up\nsleep 300\n");
+  play(a, "sleep 1000\n");
+  EXPECT_NE(panel(a)->rowList()->getObject(brunoId), nullptr);
   calm(a);
-  play(a, "wait acceptup\ntap acceptup\nwait Playertab\n");
-  calm(b);
-  play(b, "tap closesearchup\nwait Playertab\n");
+  play(a, "tap Playertab\nsleep 1500\n");
+  EXPECT_EQ(panel(a)->rowList()->getObject(brunoId), nullptr);
+  EXPECT_TRUE(a.player().friends().empty());
+
+  // Friends again, then Bruno blocks Ada: both rows go.
   calm(a);
   play(a,
+       "tap searchtab\nsleep 300\n" + lowerCase("bru") + "wait BrunoSketch\ntap addfriend2up\nsleep 300\n");
+  calm(b);
+  play(b, "wait acceptup\ntap acceptup\nwait Playertab\n");
+  calm(a);
+  play(a, "tap closesearchup\nwait Playertab\n");
+  calm(b);
+  play(b,
        "tap Playertab\nsleep 800\ntap menubutton\nsleep 300\ntap blockup\nwait yesup\n"
        "shot friends-block.png\ntap yesup\nsleep 1500\nshot friends-after-block.png\n");
-  EXPECT_EQ(panel(a)->rowList()->getObject(brunoId), nullptr);
-  ASSERT_TRUE(runUntil([&] { return panel(b)->rowList()->getObject(adaId) == nullptr; }, 5));
-  EXPECT_TRUE(b.player().friends().empty());
+  EXPECT_EQ(panel(b)->rowList()->getObject(adaId), nullptr);
+  ASSERT_TRUE(runUntil([&] { return panel(a)->rowList()->getObject(brunoId) == nullptr; }, 5));
+  EXPECT_TRUE(a.player().friends().empty());
 }
 
 TEST_F(FriendsJourney, AGuestSeesThePerksOfSigningIn) {

@@ -111,10 +111,11 @@ TEST_F(RoundJourney, ALostConnectionAndALongSuspendRejoinAndAShortOneDoesNot) {
   const auto* first = round(a);
   ASSERT_NE(first, nullptr);
 
-  // A suspend of 39 s keeps the scene and its connection. The desktop's loop runs on while the window is
-  // minimised, so the heartbeats go on meanwhile.
+  // A short suspend keeps the scene and its connection. The desktop's loop runs on while the window is
+  // minimised, so the heartbeats go on meanwhile. (The round scene's own tests take 39 s and 40 s on the
+  // virtual clock; here real sockets set the pace, and a loaded machine stretches the frames.)
   play(a, "suspend\n");
-  runUntil([] { return false; }, 39);
+  runUntil([] { return false; }, 30);
   play(a, "resume\nsleep 1000\n");
   EXPECT_EQ(round(a), first);
   EXPECT_TRUE(a.game->link()->facade().isConnected());

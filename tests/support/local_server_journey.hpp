@@ -104,7 +104,7 @@ class LocalServerJourney : public ::testing::Test {
   // Runs a script on one device while every device runs, a frame each in turn.
   void play(Device& who, const std::string& script) {
     std::ostringstream out, errors;
-    AllDevices loop(*this);
+    AllDevices loop(*this, who);
     tools::ScriptDriver driver(
         who.game->engine(), loop,
         [&who](const Bitmap& shot, const std::string& file) {
@@ -151,15 +151,18 @@ class LocalServerJourney : public ::testing::Test {
   }
   class AllDevices final : public tools::LoopDriver {
    public:
-    explicit AllDevices(LocalServerJourney& journey) : journey_(&journey) {}
+    AllDevices(LocalServerJourney& journey, Device& who) : journey_(&journey), who_(&who) {}
     void run(double ms) override {
       for (double t = 0; t < ms; t += engine::Engine::kFrameMs) {
         journey_->step(std::min(engine::Engine::kFrameMs, ms - t));
       }
+      // The script's screenshots are of its own device.
+      if (who_->game) who_->game->makeCurrent();
     }
 
    private:
     LocalServerJourney* journey_;
+    Device* who_;
   };
 
   Options options_;

@@ -131,6 +131,7 @@ class TestGame {
   // frame polls the sockets until its real time has passed, so their events land between frames as in the
   // game.
   void advance(double ms) {
+    makeCurrent();
     push_.poll();
     if (localSignIn_) localSignIn_->poll();
     if (network_ == nullptr && !eachFrame_) {
@@ -154,6 +155,10 @@ class TestGame {
       } while (realClock_.monotonicMs() < until);
       engine_->advance(step, clock_);
     }
+  }
+  // With `draws`, this game's window becomes the one drawn into (games side by side each have their own).
+  void makeCurrent() {
+    if (window_) window_->makeCurrent();
   }
   [[nodiscard]] game::ServerLink* link() const { return link_.get(); }
   // The local sign-in stand-ins when the options asked for them; null otherwise.

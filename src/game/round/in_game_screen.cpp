@@ -60,7 +60,6 @@ InGameScreen::InGameScreen(const ScreenContext& context, RoundUiState& state)
       drawingGrp_(std::make_shared<engine::Group>()),
       keyBoardGroup_(std::make_shared<engine::Group>()),
       heartBarGroup_(std::make_shared<engine::Group>()),
-      guestGrp_(std::make_shared<engine::Group>()),
       wordnotguessedMainGrp_(std::make_shared<engine::Group>()),
       bonusGroup_(std::make_shared<engine::Group>()) {
   if (context.wideIos()) {
@@ -100,7 +99,7 @@ InGameScreen::~InGameScreen() {
   effects_.reset();
   friendsPanel_.reset();
   for (const auto& group :
-       {drawingGrp_, keyBoardGroup_, heartBarGroup_, guestGrp_, wordnotguessedMainGrp_, bonusGroup_}) {
+       {drawingGrp_, keyBoardGroup_, heartBarGroup_, wordnotguessedMainGrp_, bonusGroup_}) {
     if (group) group->removeFromParent();
   }
 }

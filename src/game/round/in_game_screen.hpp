@@ -126,7 +126,6 @@ class InGameScreen {
   std::shared_ptr<engine::Group> drawingGrp_;
   std::shared_ptr<engine::Group> keyBoardGroup_;
   std::shared_ptr<engine::Group> heartBarGroup_;
-  std::shared_ptr<engine::Group> guestGrp_;
   std::shared_ptr<engine::Group> wordnotguessedMainGrp_;
   std::shared_ptr<engine::Group> bonusGroup_;
   engine::Handle<engine::Group> sceneGroup_;  // `_sceneGroup`: the round view

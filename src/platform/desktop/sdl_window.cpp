@@ -107,6 +107,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options) {
   }
 }
 
+void SdlWindow::makeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
 SdlWindow::SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {
   const std::string driver = SDL_GetCurrentVideoDriver();
   driverWaits_ = driver != "offscreen" && driver != "dummy";

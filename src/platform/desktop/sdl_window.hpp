@@ -37,6 +37,9 @@ class SdlWindow final : public Window {
   GlesGraphics& graphics() override { return *graphics_; }
   [[nodiscard]] Size size() const override;
   void setTitle(const char* title) override;
+  // Makes this window's drawing context the current one (a process with several windows draws into each in
+  // turn).
+  void makeCurrent();
   void startTextInput() override;
   void stopTextInput() override;
 
