@@ -105,15 +105,8 @@ constexpr std::string_view kGuestLoginEvent = "button_Ingame_Login";
 constexpr std::string_view kHeartEvent = "button_chatSendHeart";
 constexpr std::string_view kInviteAction = "requests";
 
-struct Perk {
-  FrameRef icon;
-  std::string_view text;
-};
-constexpr std::array kPerks{
-    Perk{frames::kPerkChat, kSignInPerks[0]},   Perk{frames::kPerkHelp, kSignInPerks[1]},
-    Perk{frames::kPerkHearts, kSignInPerks[2]}, Perk{frames::kPerkStats, kSignInPerks[3]},
-    Perk{frames::kPerkInvite, kSignInPerks[4]},
-};
+constexpr auto kPerks = signInPerks(frames::kPerkChat, frames::kPerkHelp, frames::kPerkHearts,
+                                    frames::kPerkStats, frames::kPerkInvite);
 
 template <class T>
 void show(const engine::Handle<T>& handle, bool visible) {
@@ -398,7 +391,7 @@ engine::Handle<engine::Group> FriendsPanel::createGuessChat(std::function<void()
 
   const float left = centre.x - card.width / 2;
   float y = centre.y - card.height / kFirstPerkShare;
-  for (const Perk& perk : kPerks) {
+  for (const SignInPerk& perk : kPerks) {
     auto icon = group->insert(textures.frameImage(perk.icon));
     icon->setScale(kPerkIconScale);
     icon->setPosition(left + kPerkIconInset, y);

@@ -91,15 +91,8 @@ constexpr std::string_view kInviteText = "Invite to play";
 constexpr std::string_view kNoFriendsText = "Add more friends to challenge them!";
 constexpr std::string_view kLoadedEvent = "action_FriendsRank_Loaded";
 
-struct Perk {
-  FrameRef icon;
-  std::string_view text;
-};
-constexpr std::array kPerks{
-    Perk{frames::kPerkChat, kSignInPerks[0]},   Perk{frames::kPerkHelp, kSignInPerks[1]},
-    Perk{frames::kPerkHearts, kSignInPerks[2]}, Perk{frames::kPerkStats, kSignInPerks[3]},
-    Perk{frames::kPerkInvite, kSignInPerks[4]},
-};
+constexpr auto kPerks = signInPerks(frames::kPerkChat, frames::kPerkHelp, frames::kPerkHearts,
+                                    frames::kPerkStats, frames::kPerkInvite);
 
 }  // namespace
 
@@ -164,7 +157,7 @@ void FriendsRanking::buildGuest(engine::Group& panel, std::function<void()> onLo
 
   const float cardLeft = heading->x() - card.width / 2;
   float y = cardY - card.height / kFirstPerkShare;
-  for (const Perk& perk : kPerks) {
+  for (const SignInPerk& perk : kPerks) {
     auto icon = panel.insert(shared_->image(perk.icon));
     icon->setScale(kPerkIconScale);
     icon->setPosition(cardLeft + kPerkIconInset, y);
