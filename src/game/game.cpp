@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/account/admob.hpp"
 #include "game/account/facebook_manager.hpp"
 #include "game/account/google_manager.hpp"
 #include "game/account/loading_scene.hpp"
@@ -90,6 +91,7 @@ Game::Game(GameDevices devices)
   googleHandler_ = load<GoogleHandler>("GOOGLE_HANDLER", "class", [&] {
     return std::make_unique<GoogleHandler>(*this, googleManager_.get(), signIn_.accountSignIn);
   });
+  admob_ = load<Admob>("ADMOB", "class", [&] { return std::make_unique<Admob>(*this, devices.ads); });
   analytics_ = load<Analytics>("ANALYTICS", "class",
                                [&] { return std::make_unique<Analytics>(devices.analytics, settings_); });
   if (playerState_) playerState_->setAnalytics(analytics_.get());

@@ -14,6 +14,7 @@
 #include "game/foundation/system_events.hpp"
 #include "game/foundation/task_queue.hpp"
 #include "game/foundation/texture_manager.hpp"
+#include "platform/ads.hpp"
 #include "platform/audio.hpp"
 #include "platform/credentials.hpp"
 #include "platform/phone.hpp"
@@ -23,6 +24,7 @@
 
 namespace varnolo::game {
 
+class Admob;
 class DrawingReplayer;
 class FacebookHandler;
 class FacebookManager;
@@ -55,6 +57,8 @@ struct GameDevices {
   Logger::Sink console = Logger::standardOutput();
   // The phone's sign-in services; none where the device has them not (sign-in then fails cleanly).
   platform::SignInServices signIn{};
+  // The phone's advertising SDK; none where the device has none (no video can then be shown).
+  platform::RewardedVideoSdk* ads = nullptr;
 };
 
 // Opens the exit question; the dialogs provide it.
@@ -95,6 +99,7 @@ class Game {
   [[nodiscard]] GoogleManager* googleManager() const { return googleManager_.get(); }
   [[nodiscard]] FacebookHandler* facebookHandler() const { return facebookHandler_.get(); }
   [[nodiscard]] GoogleHandler* googleHandler() const { return googleHandler_.get(); }
+  [[nodiscard]] Admob* admob() const { return admob_.get(); }
   // The run's one drawing replayer, shared by the round and the menu.
   [[nodiscard]] DrawingReplayer& replayer() const { return *replayer_; }
 
@@ -140,6 +145,7 @@ class Game {
   std::unique_ptr<GoogleManager> googleManager_;
   std::unique_ptr<FacebookHandler> facebookHandler_;
   std::unique_ptr<GoogleHandler> googleHandler_;
+  std::unique_ptr<Admob> admob_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<SystemEvents> systemEvents_;
   std::unique_ptr<TaskQueue> tasks_;

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "game/dialogs/dialog_host.hpp"
+#include "game/dialogs/frame_shop.hpp"
 #include "game/dialogs/notices.hpp"
 #include "game/dialogs/sign_in_dialog.hpp"
 #include "game/foundation/spinner.hpp"
@@ -49,6 +50,7 @@ struct PopUp::State final : DialogHost {
     removeSpinner();
     if (!frame) return;
     signIn.reset();
+    shop.reset();
     focus.reset();
     frame.reset();
     // Nothing of the closed dialog may run any more.
@@ -64,7 +66,7 @@ struct PopUp::State final : DialogHost {
   }
 
   std::shared_ptr<SignInDialog> signIn;
-  std::function<void()> shopClosed;
+  std::shared_ptr<FrameShop> shop;
 };
 
 PopUp::PopUp(const ScreenContext& context) : state_(std::make_shared<State>(context)) {
@@ -83,8 +85,9 @@ void PopUp::openLogin(std::function<void()> onSignedIn, std::function<void()> on
 }
 
 void PopUp::openShop(std::function<void()> onClosed) {
-  // The shop's own contents come with the shop; its frame is the one every dialog has.
-  state_->shopClosed = std::move(onClosed);
+  state_->openFrame(Atlas::Shop);
+  state_->shop = std::make_shared<FrameShop>(std::weak_ptr<DialogHost>(state_), std::move(onClosed));
+  state_->shop->build();
 }
 
 void PopUp::openUnfriend(const std::optional<std::string>& name, std::function<void()> onYes, bool block) {
@@ -124,6 +127,10 @@ void PopUp::removeAnimation() {
 
 SignInDialog* PopUp::signInDialog() const {
   return state_->signIn.get();
+}
+
+FrameShop* PopUp::frameShop() const {
+  return state_->shop.get();
 }
 
 }  // namespace varnolo::game

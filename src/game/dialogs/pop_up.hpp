@@ -12,6 +12,7 @@
 
 namespace varnolo::game {
 
+class FrameShop;
 class SignInDialog;
 
 // The game's modal dialogs: one dialog at a time over a dimmer that swallows every touch, on the atlas of its
@@ -51,6 +52,8 @@ class PopUp {
 
   // The open sign-in dialog, for whoever looks at it; null while none is open.
   [[nodiscard]] SignInDialog* signInDialog() const;
+  // The open shop; null while none is open.
+  [[nodiscard]] FrameShop* frameShop() const;
 
  private:
   struct State;

@@ -37,6 +37,14 @@ struct GameSettings {
   std::string googleWebClientId = "varnolo-web-client-id";
   // The social network's application id, which its SDK starts with on a phone.
   std::string facebookAppId = "0000000000000000";
+  // The advertising SDK's application ids and rewarded-video ad units, per platform.
+  std::string admobAppIdAndroid = "ca-app-pub-0000000000000000~0000000000";
+  std::string admobAppIdIos = "ca-app-pub-0000000000000000~0000000001";
+  std::string admobRewardedUnitAndroid = "ca-app-pub-0000000000000000/0000000000";
+  std::string admobRewardedUnitIos = "ca-app-pub-0000000000000000/0000000001";
+  // A development build on the desktop simulator: a press of the rewarded-video button counts as a video
+  // watched to the end, with no video shown.
+  bool simulator = false;
 
   [[nodiscard]] bool isIos() const { return platform == Platform::Ios; }
 };

@@ -22,7 +22,7 @@ MainMenuView::MainMenuView(const ScreenContext& context)
       mainMenu_(context.textures.getTexture(Atlas::MainMenu)),
       profilePic_(context.textures.getTexture(Atlas::ProfilePic)),
       badge_(context, *this),
-      pages_(context) {}
+      pages_(context, *this) {}
 
 MainMenuView::~MainMenuView() = default;
 

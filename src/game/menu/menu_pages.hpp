@@ -7,7 +7,9 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
+#include "engine/display/image.hpp"
 #include "engine/text/text.hpp"
+#include "engine/time/scope.hpp"
 #include "game/screen_context.hpp"
 #include "platform/geometry.hpp"
 
@@ -34,13 +36,24 @@ struct TopGuesserHeart {
 };
 using TopGuesserHeartHandler = std::function<void(const TopGuesserHeart& tap)>;
 
-// The menu's three pages side by side: top guessers, the weekly challenge (shown first) and the statistics,
-// turned by swipes and dots.
+class MainMenuView;
+class TopGuessersPage;
+class WeeklyPage;
+
+// The menu's three pages side by side in one group, the carousel: the top guessers on the left, the weekly
+// challenge in the middle (shown first) and the statistics on the right. Swipes across the middle of the
+// screen and the three dots below turn the pages, one page width in 500 ms.
 class MenuPages {
  public:
   static constexpr float kStatsTextSize = 43;
+  static constexpr float kPageStep = 0.8f;  // of the content width
+  static constexpr double kMoveMs = 500;
+  static constexpr float kSwipeDistance = 60;
 
-  explicit MenuPages(const ScreenContext& context);
+  enum class Direction { Right, Left };
+
+  // `view` plays the quill and the spinner of the pages; it outlives them.
+  MenuPages(const ScreenContext& context, MainMenuView& view);
   MenuPages(const MenuPages&) = delete;
   MenuPages& operator=(const MenuPages&) = delete;
   ~MenuPages();
@@ -50,6 +63,12 @@ class MenuPages {
   std::optional<StatsTextRecord> createScrollArea(engine::Group& view, TopGuesserHeartHandler onHeart);
   // Rebuilds the weekly page from a fresh progress fetch.
   void createCenterArea();
+  // One page in a direction ("R" shows the page on the left), within the three pages.
+  void moveCarousel(Direction direction);
+  // Straight to the page shown at `target` (one of +0.8, 0 and -0.8 of the content width).
+  void moveCarousel(float target);
+  // The swipe handler of the swipe area and of the top-guessers list.
+  void sensor(const engine::TouchEvent& event);
   // Deletes the cached pictures of the top guessers shown last.
   void clearPreviousGuesserPic();
   // Removes the top-guessers list and the weekly page's quill.
@@ -57,11 +76,23 @@ class MenuPages {
   // Stops the weekly page's reveal and every running page move, and deletes the top guessers' pictures.
   void clear();
 
+  // The carousel's target offset: +0.8 W on the top guessers, 0 on the weekly page, -0.8 W on the
+  // statistics.
+  [[nodiscard]] float moveX() const { return moveX_; }
+  [[nodiscard]] engine::Handle<engine::Group> carousel() const { return carousel_; }
+  [[nodiscard]] WeeklyPage& weekly() { return *weekly_; }
+  [[nodiscard]] TopGuessersPage& topGuessers() { return *topGuessers_; }
+
  private:
   const ScreenContext* context_;
-  // The statistics texts, kept whole until the page that shows them is drawn.
-  std::shared_ptr<engine::Group> statsPage_;
+  MainMenuView* view_;
+  std::unique_ptr<engine::Scope> scope_;
+  std::unique_ptr<WeeklyPage> weekly_;
+  std::unique_ptr<TopGuessersPage> topGuessers_;
+  engine::Handle<engine::Group> carousel_;
+  engine::Handle<engine::Image> leftArea_;
   TopGuesserHeartHandler onHeart_;
+  float moveX_ = 0;
 };
 
 }  // namespace varnolo::game
