@@ -12,6 +12,15 @@
 #include "server/transport/websocket_listener.hpp"
 
 namespace varnolo::server {
+namespace {
+
+// The same for every server of the process and slow to draw, so it is built once, by the first server.
+const std::string& challengeArchive() {
+  static const std::string archive = ChallengeArchive::build();
+  return archive;
+}
+
+}  // namespace
 
 // Declared in the order they are built; the io_context first, so that it is destroyed last.
 struct LocalServer::Parts {
@@ -54,7 +63,7 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
   for (const Drawing& drawing : p.drawings.all()) {
     drawingFiles.emplace(DrawingLibrary::path(drawing), DrawingLibrary::archive(drawing));
   }
-  p.files.emplace(p.options.status, ChallengeArchive::build(), *p.players, std::move(drawingFiles),
+  p.files.emplace(p.options.status, challengeArchive(), *p.players, std::move(drawingFiles),
                   LocalAccounts::pictures());
   p.http.emplace(p.io, p.options.host, p.options.httpPort,
                  [&files = *p.files](std::string_view path) { return files.get(path); });
@@ -73,7 +82,8 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
                              p.options.log,
                              p.options.round,
                              fileStoreUrl(),
-                             LocalAccounts(secrets, fileStoreUrl())};
+                             LocalAccounts(secrets, fileStoreUrl()),
+                             p.options.challengeGoal};
   p.rules.emplace(std::move(ruleOptions), p.options.clock, p.options.random, secrets, *p.players, p.drawings);
 }
 

@@ -33,6 +33,7 @@ struct LocalServerOptions {
   platform::FileSystem* files = nullptr;  // none: the disk
   SecretSource* secrets = nullptr;        // none: OpenSSL's random bytes
   std::function<void(std::string_view line)> log;
+  std::int64_t challengeGoal = WeeklyChallenge::kDefaultGoal;  // words to guess in a week; at least 1
 };
 
 // The whole local server in the owner's thread: the game-server protocol on a WebSocket port and the file

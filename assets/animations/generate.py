@@ -541,6 +541,9 @@ def crown():
     write(rig)
 
 
+QUILL_SCALE = 0.3
+
+
 def quill():
     rig = Rig("crown", "Quill")
     p = Pen("quill")
@@ -573,7 +576,8 @@ def quill():
             strokes += f'<circle cx="{path[-1][0]:.1f}" cy="{path[-1][1]:.1f}" r="6" fill="{INK}"/>'
         rig.part(f"flourish{stage}", svg(fw, fh, strokes), fw, fh)
 
-    rig.bone("root")
+    # Drawn large for its detail; it writes over a 55-unit tile of the weekly picture, so it plays at 0.3.
+    rig.bone("root", scaleX=QUILL_SCALE, scaleY=QUILL_SCALE)
     rig.bone("flourish", "root")
     start = (path[0][0] - fw / 2, fh / 2 - path[0][1])
     rig.bone("nib", "root", x=start[0], y=start[1])
@@ -615,12 +619,19 @@ def reward():
     rig.part("glow", draw_glow(460, "paperlight", "gold", rays=16), 460, 460)
     rig.part("heart", draw_heart("rheart", 80, 74), 80, 74)
     rig.part("sparkle", draw_sparkle("rsparkle", 56), 56, 56)
+    p = Pen("play")
+    play = p.shape(ring(60, 60, 52, n=20), col("teal"), 6)
+    play += p.line([(30, 44), (38, 28), (54, 18)], 6, col("paperlight"), 0.7)
+    play += p.shape([(46, 34), (88, 60), (46, 86)], col("paperlight"), 5)
+    rig.part("play", svg(120, 120, play), 120, 120)
 
     rig.bone("root")
     rig.bone("glow", "root", y=40)
     rig.bone("chest", "root", y=-40)
     rig.bone("lid", "chest", x=-128, y=85)
+    rig.bone("play", "root", y=230)
     rig.slot("glow", "glow")
+    rig.slot("play", "play")  # behind the chest, so that it drops in
     rig.slot("chest", "chest")
     rig.slot("lid", "lid")
     for i in range(6):
@@ -630,7 +641,7 @@ def reward():
         rig.bone(f"sparkle{i}", "root", y=60)
         rig.slot(f"sparkle{i}", f"sparkle{i}")
 
-    for name in ("reward", "heartreward"):
+    for name in ("adreward", "heartreward"):
         a = rig.anim(name)
         show_at(a, "chest", (0, "chest"))
         show_at(a, "lid", (0, "lid"))
@@ -640,7 +651,26 @@ def reward():
         bone_lines(a, "glow", rotate=([(0, 0), (2.0, -50)], None),
                    scale=([(0, 0.2, 0.2), (0.8, 1, 1), (1.4, 1.08, 1.08), (2.0, 1, 1)], EASE_OUT))
         colors(a, "glow", [(0, clear(0)), (0.6, clear(0)), (0.9, WHITE)])
-    a = rig.animations["reward"]
+    # A video's reward: the play mark pops up over the chest and dives in as the lid opens, then hearts burst
+    # out of the chest and fan out upwards.
+    a = rig.animations["adreward"]
+    show_at(a, "play", (0, "play"), (0.72, None))
+    bone_lines(a, "play", scale=([(0, 0, 0), (0.3, 1.2, 1.2, POP), (0.48, 1.2, 1.2, EASE_IN), (0.72, 0.5, 0.5)],
+                                 POP),
+               translate=([(0, 0, 0), (0.48, 0, 14, EASE_IN), (0.72, 0, -170)], EASE_OUT),
+               rotate=([(0, -20), (0.3, 6), (0.42, -3), (0.48, 0)], EASE_OUT))
+    colors(a, "play", [(0, WHITE), (0.6, WHITE), (0.72, clear(0))])
+    fan = [(-210, 250, 16), (-120, 330, -10), (-30, 380, 6), (60, 360, -8), (150, 310, 12), (230, 240, -14)]
+    for i, (tx, ty, tilt) in enumerate(fan):
+        name = f"heart{i}"
+        start = 0.8 + 0.07 * i
+        show_at(a, name, (start, "heart"))
+        bone_lines(a, name, translate=([(0, 0, 20), (start, 0, 20), (start + 0.55, tx, ty, EASE_OUT),
+                                        (2.0, tx * 1.05, ty + 30)], EASE_OUT),
+                   scale=([(0, 0.2, 0.2), (start, 0.2, 0.2), (start + 0.35, 1.15, 1.15), (start + 0.6, 0.9, 0.9)],
+                          EASE_OUT),
+                   rotate=([(0, 0), (start + 0.4, tilt), (2.0, -tilt * 0.5)], EASE_IN_OUT))
+        colors(a, name, [(0, WHITE), (1.6, WHITE), (2.0, clear(0))])
     for i in range(4):
         ang = math.radians(60 + i * 20)
         tx, ty = 230 * math.cos(ang) * (1 if i % 2 else -1), 150 + 60 * math.sin(ang)

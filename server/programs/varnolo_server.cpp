@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   varnolo::server::HandshakeOptions handshake;
   varnolo::server::RoundOptions round;
   bool maintenance = false;
+  std::int64_t challengeGoal = varnolo::server::WeeklyChallenge::kDefaultGoal;
   cli.add_option("--data-dir", dataDir, "folder of the players file (default: the XDG data folder)");
   cli.add_option("--host", host, "address to listen on")->capture_default_str();
   cli.add_option("--port", wsPort, "game-server port, 0 for a free one")->capture_default_str();
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
   cli.add_option("--bots", round.bots, "simulated players in every round")
       ->capture_default_str()
       ->check(CLI::Range(0, varnolo::server::kMaxBots));
+  cli.add_option("--challenge-goal", challengeGoal,
+                 "words to guess in a week to complete the weekly challenge")
+      ->capture_default_str()
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{100'000}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
         .handshake = handshake,
         .round = round,
         .log = [](std::string_view line) { std::cerr << "varnolo-server: " << line << '\n'; },
+        .challengeGoal = challengeGoal,
     };
     options.status.maintenance = maintenance;
     varnolo::server::LocalServer server(std::move(options));

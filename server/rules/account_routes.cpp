@@ -54,6 +54,11 @@ void copyProgress(const Player& from, Player& to) {
   to.heartsSent = from.heartsSent;
   to.frames = from.frames;
   to.currentFrame = from.currentFrame;
+  to.giftHearts = from.giftHearts;
+  to.lastGiftMs = from.lastGiftMs;
+  to.videoRewardMs = from.videoRewardMs;
+  to.challengeWeek = from.challengeWeek;
+  to.challengeWords = from.challengeWords;
 }
 
 }  // namespace

@@ -8,69 +8,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
+#include "server/rules/challenge_picture.hpp"
 #include "server/rules/zip_writer.hpp"
 
 namespace varnolo::server {
 namespace {
 
-constexpr int kChannels = 3;
-using Colour = std::array<std::uint8_t, kChannels>;
-// The game's sketchbook look: warm paper, dark ink, a red heart.
-constexpr Colour kPaper = {0xF6, 0xEC, 0xD6};
-constexpr Colour kInk = {0x2B, 0x22, 0x1C};
-constexpr Colour kHeartRed = {0xD8, 0x33, 0x3F};
-constexpr Colour kShade = {0xEA, 0xDB, 0xBE};
-// The heart's size in units of the picture's half width, and its outline's thickness in those units.
-constexpr double kHeartScale = 1.35;
-constexpr double kOutline = 0.045;
-// Faint ruled lines, as on a sketchbook page.
-constexpr int kRuleSpacing = 22;
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // rows of RGB
-
-  void set(int x, int y, const Colour& c) {
-    const auto at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-        kChannels;
-    std::copy(c.begin(), c.end(), pixels.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-};
-
-// Inside the classic heart curve (x² + y² − 1)³ − x²y³ ≤ 0, for y pointing up.
-bool inHeart(double x, double y) {
-  const double r = x * x + y * y - 1;
-  return r * r * r - x * x * y * y * y <= 0;
-}
-
-Picture drawPicture() {
-  constexpr int size = ChallengeArchive::kPictureSize;
-  Picture picture{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * kChannels)};
-  const double half = size / 2.0;
-  for (int py = 0; py < size; ++py) {
-    for (int px = 0; px < size; ++px) {
-      const double x = (px - half) / half * kHeartScale;
-      const double y = (half - py) / half * kHeartScale + 0.15;
-      const bool inner = inHeart(x / (1 - kOutline), y / (1 - kOutline));
-      const bool outer = inHeart(x, y);
-      if (inner) {
-        picture.set(px, py, kHeartRed);
-      } else if (outer) {
-        picture.set(px, py, kInk);
-      } else {
-        picture.set(px, py, py % kRuleSpacing == 0 ? kShade : kPaper);
-      }
-    }
-  }
-  return picture;
-}
+constexpr int kChannels = RgbPicture::kChannels;
+using Picture = RgbPicture;
 
 Picture cut(const Picture& whole, int left, int top, int size) {
   Picture tile{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * kChannels)};
@@ -82,6 +30,27 @@ Picture cut(const Picture& whole, int left, int top, int size) {
                 tile.pixels.begin() + static_cast<std::ptrdiff_t>(y) * size * kChannels);
   }
   return tile;
+}
+
+// The whole picture as the page shows it before any tile: a faint grey ghost of it on the page's paper, so
+// that every tile revealed over it brings its colours.
+Picture ghost(const Picture& whole) {
+  constexpr std::array<float, 3> kPaper = {0.969f, 0.925f, 0.839f};
+  constexpr float kStrength = 0.22f;  // of the picture's own lightness
+  Picture out = whole;
+  for (std::size_t i = 0; i + kChannels <= out.pixels.size(); i += kChannels) {
+    const float grey =
+        (0.30f * static_cast<float>(whole.pixels[i]) + 0.59f * static_cast<float>(whole.pixels[i + 1]) +
+         0.11f * static_cast<float>(whole.pixels[i + 2])) /
+        255.f;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const float paper = kPaper[c];
+      // Dark lines of the picture darken the paper a little; light areas leave it as it is.
+      const float value = paper * (1 - kStrength * (1 - grey));
+      out.pixels[i + c] = static_cast<std::uint8_t>(std::clamp(value * 255.f + 0.5f, 0.f, 255.f));
+    }
+  }
+  return out;
 }
 
 void appendBytes(void* context, void* data, int size) {
@@ -104,9 +73,9 @@ std::string ChallengeArchive::tileName(int n) {
 }
 
 std::string ChallengeArchive::build() {
-  const Picture whole = drawPicture();
+  const Picture whole = drawChallengePicture(kPictureSize);
   std::vector<std::pair<std::string, std::string>> entries;
-  entries.emplace_back(kFullPicture, encodePng(whole));
+  entries.emplace_back(kFullPicture, encodePng(ghost(whole)));
   for (int n = 1; n <= kTilesPerSide * kTilesPerSide; ++n) {
     const int row = (n - 1) / kTilesPerSide;
     const int column = (n - 1) % kTilesPerSide;

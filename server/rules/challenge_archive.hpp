@@ -4,9 +4,10 @@
 
 namespace varnolo::server {
 
-// The weekly challenge's archive as the menu unpacks it: "Fullimage.png", the whole picture, and its 100
-// tiles "Weeklyimage_01.png" to "Weeklyimage_100.png", row by row over a 10 by 10 grid. The picture is drawn
-// here.
+// The weekly challenge's archive as the menu unpacks it: "Fullimage.png", a faint grey ghost of the picture
+// that the page shows before any tile, and the picture's 100
+// tiles "Weeklyimage_01.png" to "Weeklyimage_100.png", row by row over a 10 by 10 grid. The picture is
+// drawChallengePicture's.
 class ChallengeArchive {
  public:
   static constexpr int kPictureSize = 550;

@@ -1,19 +1,13 @@
 #include "server/rules/entry.hpp"
 
-#include <array>
-
+#include "server/rules/heart_routes.hpp"
 #include "server/rules/profile.hpp"
+#include "server/rules/shop_routes.hpp"
 
 namespace varnolo::server {
 namespace {
 
 using nlohmann::json;
-
-// Heart prices of avatar frames 1 to 8; element 0 is not used.
-constexpr std::array<int, 9> kFramePrices = {0, 0, 40, 60, 80, 100, 150, 200, 300};
-constexpr int kGiftHeartsPerDay = 5;
-constexpr int kCurrentChallenge = 1;
-constexpr std::string_view kChallengeText = "Guess 100 words this week to reveal the whole picture!";
 
 const std::string* textMember(const json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;
@@ -23,8 +17,9 @@ const std::string* textMember(const json& object, std::string_view key) {
 
 }  // namespace
 
-Entry::Entry(PlayerStore& players, platform::Random& random, SecretSource& secrets, std::string challengeLink)
-    : players_(players), random_(random), secrets_(secrets), challengeLink_(std::move(challengeLink)) {}
+Entry::Entry(PlayerStore& players, platform::Random& random, SecretSource& secrets,
+             const WeeklyChallenge& challenge, const platform::Clock& clock)
+    : players_(players), random_(random), secrets_(secrets), challenge_(challenge), clock_(clock) {}
 
 Entry::Outcome Entry::enter(const json& request) {
   const std::string* uid = textMember(request, "uid");
@@ -43,16 +38,11 @@ Entry::Outcome Entry::enter(const json& request) {
 
 json Entry::details(const Player& player, bool exists) const {
   json out = {{"uid", player.uid},
-              {"framePrice", kFramePrices},
+              {"framePrice", ShopRoutes::kPrices},
               {"profile", profileRecord(player)},
-              {"gift_heart", {{"heart_count", kGiftHeartsPerDay}, {"time", 0}, {"reward_given", 0}}},
+              {"gift_heart", HeartRoutes::giftHeartRecord(player, clock_.wallMs())},
               {"friends", {{"friends", player.friends}, {"pending_friends", player.pendingFriends}}},
-              {"progress",
-               {{"link", challengeLink_},
-                {"currentChallenge", kCurrentChallenge},
-                {"max", kChallengeGoal},
-                {"present", challengeProgress(player)},
-                {"text", kChallengeText}}},
+              {"progress", challenge_.record(player)},
               {"exists", exists}};
   if (player.username) out["username"] = *player.username;
   if (player.loginType) out["type"] = *player.loginType;

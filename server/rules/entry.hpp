@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/clock.hpp"
 #include "platform/random.hpp"
 #include "server/rules/player_store.hpp"
 #include "server/rules/secrets.hpp"
+#include "server/rules/weekly_challenge.hpp"
 
 namespace varnolo::server {
 
@@ -19,7 +21,8 @@ class Entry {
   static constexpr int kGuestDigits = 9;
 
   // All outlive the entry.
-  Entry(PlayerStore& players, platform::Random& random, SecretSource& secrets, std::string challengeLink);
+  Entry(PlayerStore& players, platform::Random& random, SecretSource& secrets,
+        const WeeklyChallenge& challenge, const platform::Clock& clock);
 
   struct Outcome {
     nlohmann::json reply;
@@ -36,7 +39,8 @@ class Entry {
   PlayerStore& players_;
   platform::Random& random_;
   SecretSource& secrets_;
-  std::string challengeLink_;
+  const WeeklyChallenge& challenge_;
+  const platform::Clock& clock_;
 };
 
 }  // namespace varnolo::server

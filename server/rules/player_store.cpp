@@ -109,6 +109,12 @@ std::optional<Player> readPlayer(const json& value) {
   readText(value, "social_id", player.socialId);
   readText(value, "game_services_id", player.gameServicesId);
   readText(value, "login_type", player.loginType);
+  readInteger(value, "gift_hearts", player.giftHearts);
+  player.giftHearts = std::min(player.giftHearts, Player::kGiftHearts);
+  readInteger(value, "last_gift_ms", player.lastGiftMs);
+  readInteger(value, "video_reward_ms", player.videoRewardMs);
+  readInteger(value, "challenge_week", player.challengeWeek);
+  readInteger(value, "challenge_words", player.challengeWords);
   return player;
 }
 
@@ -201,7 +207,12 @@ bool PlayerStore::save() {
                   {"friends", player.friends},
                   {"pending_friends", player.pendingFriends},
                   {"blocked", player.blocked},
-                  {"chat_backlog", writeBacklog(player.backlog)}};
+                  {"chat_backlog", writeBacklog(player.backlog)},
+                  {"gift_hearts", player.giftHearts},
+                  {"last_gift_ms", player.lastGiftMs},
+                  {"video_reward_ms", player.videoRewardMs},
+                  {"challenge_week", player.challengeWeek},
+                  {"challenge_words", player.challengeWords}};
     if (player.username) entry["username"] = *player.username;
     if (player.socialId) entry["social_id"] = *player.socialId;
     if (player.gameServicesId) entry["game_services_id"] = *player.gameServicesId;

@@ -27,6 +27,7 @@ struct Player {
   static constexpr std::string_view kNoPicture = "defualt";  // as the game spells it
   static constexpr int kLetterAvatar = 1;
   static constexpr int kFirstFrame = 1;
+  static constexpr int kGiftHearts = 10;
 
   std::string uid;
   std::string secretDigest;  // never the secret itself
@@ -55,6 +56,16 @@ struct Player {
   std::optional<std::string> socialId;
   std::optional<std::string> gameServicesId;
   std::optional<std::string> loginType;
+  // The allowance of gift hearts for giving to others: how many were left after the last gift, and when that
+  // was (wall-clock ms; 0: never). It is whole again 300 s after the last gift.
+  int giftHearts = kGiftHearts;
+  std::int64_t lastGiftMs = 0;
+  // When the last rewarded video was paid (wall-clock ms; 0: never).
+  std::int64_t videoRewardMs = 0;
+  // The weekly challenge: the week of the words counted (see WeeklyChallenge) and how many were guessed in
+  // it.
+  std::int64_t challengeWeek = 0;
+  std::int64_t challengeWords = 0;
 
   friend bool operator==(const Player&, const Player&) = default;
 };

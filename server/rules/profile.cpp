@@ -1,7 +1,5 @@
 #include "server/rules/profile.hpp"
 
-#include <algorithm>
-
 #include "server/rules/file_store.hpp"
 
 namespace varnolo::server {
@@ -25,10 +23,6 @@ nlohmann::json profileRecord(const Player& player) {
           {"consicutive_games", player.consecutiveGames},
           {"words_guessed", player.wordsGuessed},
           {"correctGuesses", player.wordsGuessed}};
-}
-
-std::int64_t challengeProgress(const Player& player) {
-  return std::min<std::int64_t>(player.wordsGuessed, kChallengeGoal);
 }
 
 }  // namespace varnolo::server

@@ -14,8 +14,4 @@ namespace varnolo::server {
 // The player's profile as the game reads it, in the entry details and in the profile reply.
 [[nodiscard]] nlohmann::json profileRecord(const Player& player);
 
-// The weekly challenge's progress that rows show as a crown at its goal.
-inline constexpr int kChallengeGoal = 100;
-[[nodiscard]] std::int64_t challengeProgress(const Player& player);
-
 }  // namespace varnolo::server

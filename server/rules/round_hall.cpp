@@ -7,6 +7,7 @@
 
 #include "server/rules/file_store.hpp"
 #include "server/rules/profile.hpp"
+#include "server/rules/weekly_challenge.hpp"
 
 namespace varnolo::server {
 namespace {
@@ -275,6 +276,7 @@ json RoundHall::judge(SessionId session, const std::string& uid, const std::stri
   changePlayer(uid, [&](Player& p) {
     p.hearts += won;
     ++p.wordsGuessed;
+    WeeklyChallenge::countWord(p, clock_.wallMs());
     if (p.fastestGuessMs == 0 || usedMs < p.fastestGuessMs) p.fastestGuessMs = usedMs;
   });
   outlet_.push(session, {{"userAnswerData", true},

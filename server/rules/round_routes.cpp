@@ -38,7 +38,8 @@ json refusal(int code, std::string_view why) {
 
 }  // namespace
 
-RoundRoutes::RoundRoutes(RoundHall& hall, PlayerStore& players) : hall_(hall), players_(players) {}
+RoundRoutes::RoundRoutes(RoundHall& hall, PlayerStore& players, const WeeklyChallenge& challenge)
+    : hall_(hall), players_(players), challenge_(challenge) {}
 
 std::optional<json> RoundRoutes::answer(const Caller& caller, std::string_view route, const json& body) {
   using namespace routes;
@@ -126,7 +127,7 @@ json RoundRoutes::lookUp(std::string_view route, const json& body) const {
           {{"uid", id},
            {"current_avatar", player != nullptr ? player->currentAvatar : Player::kLetterAvatar}});
     } else if (route == kProgressBundle) {
-      reply.push_back({{"uid", id}, {"prog", player != nullptr ? challengeProgress(*player) : 0}});
+      reply.push_back({{"uid", id}, {"prog", player != nullptr ? challenge_.share(*player) : 0}});
     } else {
       reply.push_back(
           {{"uid", id}, {"pic", player != nullptr ? player->pic : std::string(Player::kNoPicture)}});

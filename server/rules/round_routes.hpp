@@ -8,6 +8,7 @@
 
 #include "server/rules/player_store.hpp"
 #include "server/rules/round_hall.hpp"
+#include "server/rules/weekly_challenge.hpp"
 
 namespace varnolo::server {
 
@@ -26,8 +27,8 @@ class RoundRoutes {
   static constexpr int kNotYours = 403;
   static constexpr int kBadRequest = 400;
 
-  // Both outlive the routes.
-  RoundRoutes(RoundHall& hall, PlayerStore& players);
+  // All outlive the routes.
+  RoundRoutes(RoundHall& hall, PlayerStore& players, const WeeklyChallenge& challenge);
 
   using Caller = server::Caller;
   // The reply; nothing for a route that is not one of these. A notify's reply is not sent.
@@ -42,6 +43,7 @@ class RoundRoutes {
 
   RoundHall& hall_;
   PlayerStore& players_;
+  const WeeklyChallenge& challenge_;
 };
 
 }  // namespace varnolo::server

@@ -53,6 +53,13 @@ inline constexpr std::string_view kUsernameValidation = "connector.entryHandler.
 inline constexpr std::string_view kAuth = "connector.entryHandler.auth";
 inline constexpr std::string_view kUpdateProfileLink = "connector.entryHandler.updateFbProfileLink";
 inline constexpr std::string_view kUpdateCurrentAvatar = "connector.entryHandler.updateCurrentAvatar";
+// Hearts, the frame shop and the weekly challenge.
+inline constexpr std::string_view kSendHeart = "connector.entryHandler.sendHeart";
+inline constexpr std::string_view kPurchaseFrames =
+    "connector.entryHandler.pusrchaseFrames";  // as the game spells it
+inline constexpr std::string_view kUpdateCurrentFrame = "connector.entryHandler.updateCurrentFrame";
+inline constexpr std::string_view kGiveVideoReward = "connector.entryHandler.giveVideoReward";
+inline constexpr std::string_view kProgressData = "connector.entryHandler.getProgressData";
 
 // The route dictionary, when the handshake hands one out: a route's code is its place here counted from 1.
 // Codes stay below 128, so a compressed route is two bytes below 0x80 on the client's text frames. New routes
@@ -94,7 +101,12 @@ inline constexpr std::array kDictionary = {kEntry,
                                            kUnFriend,
                                            kBlock,
                                            kSearchForFriends,
-                                           kSendMessage};
+                                           kSendMessage,
+                                           kSendHeart,
+                                           kPurchaseFrames,
+                                           kUpdateCurrentFrame,
+                                           kGiveVideoReward,
+                                           kProgressData};
 
 static_assert(kDictionary.size() < 128, "route codes stay below 128");
 

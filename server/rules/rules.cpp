@@ -22,12 +22,15 @@ Rules::Rules(Options options, const platform::Clock& clock, platform::Random& ra
     : options_(std::move(options)),
       clock_(clock),
       players_(players),
-      entry_(players, random, secrets, options_.challengeLink),
+      challenge_(options_.challengeLink, options_.challengeGoal, clock, players),
+      entry_(players, random, secrets, challenge_, clock),
       accountRoutes_(players, entry_, options_.accounts, random, secrets),
       protobuf_(options_.handshake.protobuf ? clientProtobufDefinitions() : json::object()),
       hall_(options_.round, clock, random, players, drawings, options_.fileStoreUrl, outlet_),
       friendRoutes_(players, outlet_),
-      roundRoutes_(hall_, players) {}
+      roundRoutes_(hall_, players, challenge_),
+      heartRoutes_(players, outlet_, hall_, clock),
+      shopRoutes_(players) {}
 
 void Rules::open(SessionId session) {
   sessions_[session] = Session{Phase::AwaitingHandshake, clock_.monotonicMs(), {}};
@@ -132,6 +135,9 @@ json Rules::answer(SessionId id, Session& session, std::string_view route, const
   }
   if (auto reply = friendRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
   if (auto reply = roundRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
+  if (auto reply = heartRoutes_.answer({id, session.uid}, route, request)) return std::move(*reply);
+  if (auto reply = shopRoutes_.answer(session.uid, route, request)) return std::move(*reply);
+  if (auto reply = challenge_.answer(session.uid, route, request)) return std::move(*reply);
   // Answered all the same, so that a waiting reply does not wait for ever.
   return {{"error", fmt::format("no route {}", route)}};
 }

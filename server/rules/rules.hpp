@@ -16,9 +16,12 @@
 #include "server/rules/entry.hpp"
 #include "server/rules/friend_routes.hpp"
 #include "server/rules/handshake.hpp"
+#include "server/rules/heart_routes.hpp"
 #include "server/rules/protobuf.hpp"
 #include "server/rules/round_hall.hpp"
 #include "server/rules/round_routes.hpp"
+#include "server/rules/shop_routes.hpp"
+#include "server/rules/weekly_challenge.hpp"
 #include "server/rules/wire.hpp"
 
 namespace varnolo::server {
@@ -44,6 +47,7 @@ class Rules {
     RoundOptions round{};
     std::string fileStoreUrl;  // ends in a slash; the drawings' links start with it
     LocalAccounts accounts{};  // the accounts a sign-in may name; none refuses every sign-in
+    std::int64_t challengeGoal = WeeklyChallenge::kDefaultGoal;  // words to guess in a week; at least 1
   };
 
   struct Frame {
@@ -77,6 +81,7 @@ class Rules {
   [[nodiscard]] std::optional<std::string> playerOf(SessionId session) const;
   [[nodiscard]] const RoundHall& hall() const { return hall_; }
   [[nodiscard]] const LocalAccounts& accounts() const { return options_.accounts; }
+  [[nodiscard]] const PlayerStore& players() const { return players_; }
 
  private:
   enum class Phase { AwaitingHandshake, AwaitingAck, Open };
@@ -108,6 +113,7 @@ class Rules {
   Options options_;
   const platform::Clock& clock_;
   PlayerStore& players_;
+  WeeklyChallenge challenge_;
   Entry entry_;
   AccountRoutes accountRoutes_;
   ProtobufReader protobuf_;
@@ -119,6 +125,8 @@ class Rules {
   RoundHall hall_;
   FriendRoutes friendRoutes_;
   RoundRoutes roundRoutes_;
+  HeartRoutes heartRoutes_;
+  ShopRoutes shopRoutes_;
 };
 
 }  // namespace varnolo::server

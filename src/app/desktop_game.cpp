@@ -78,18 +78,21 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
 
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineDevices{clock, window_->graphics(), images_, files_, directories_, fonts_.get()});
-  // Against any other server there is no social sign-in on the desktop, and a sign-in fails cleanly.
+  // Against any other server there is no social sign-in and no advertising on the desktop: a sign-in fails
+  // cleanly and no video can be shown.
   platform::SignInServices signIn{};
   if (localServer_) {
     accountPicker_ = std::make_unique<LocalAccountPicker>(*engine_);
     localSignIn_ =
         std::make_unique<platform::LocalSignIn>(localServer_->localAccounts(), accountPicker_->picker());
     signIn = localSignIn_->services();
+    videoScreen_ = std::make_unique<LocalVideoScreen>(*engine_);
+    localVideo_ = std::make_unique<platform::LocalRewardedVideo>(videoScreen_->screen());
   }
   game_ = std::make_unique<game::Game>(
       game::GameDevices{*engine_, *audio_, *preferences_, *credentials_, push_, systemUi_, random_,
                         game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, settings_,
-                        game::Logger::standardOutput(), signIn});
+                        game::Logger::standardOutput(), signIn, localVideo_.get()});
   serverLink_ =
       std::make_unique<game::ServerLink>(*game_, *network_, *credentials_,
                                          protocol::ClientOptions{.host = settings_.server->host,
@@ -103,11 +106,14 @@ void DesktopGame::pollServices() {
   network_->poll();
   if (localServer_) localServer_->poll();
   if (localSignIn_) localSignIn_->poll();
+  if (localVideo_) localVideo_->poll();
 }
 
 DesktopGame::~DesktopGame() {
   serverLink_.reset();
   game_.reset();
+  localVideo_.reset();
+  videoScreen_.reset();
   localSignIn_.reset();
   accountPicker_.reset();
   engine_.reset();

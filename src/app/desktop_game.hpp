@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/local_account_picker.hpp"
+#include "app/local_video_screen.hpp"
 #include "engine/engine.hpp"
 #include "engine/text/fonts.hpp"
 #include "game/game.hpp"
@@ -19,6 +20,7 @@
 #include "platform/desktop/sdl_window.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"
+#include "platform/standin/local_rewarded_video.hpp"
 #include "platform/standin/local_sign_in.hpp"
 #include "platform/standin/recording_analytics.hpp"
 #include "platform/standin/standin_push.hpp"
@@ -86,6 +88,9 @@ class DesktopGame {
   // With the local server only: its accounts stand in for social sign-in. Both outlive the game.
   std::unique_ptr<LocalAccountPicker> accountPicker_;
   std::unique_ptr<platform::LocalSignIn> localSignIn_;
+  // With the local server only: a plainly labelled stand-in plays the rewarded videos. Both outlive the game.
+  std::unique_ptr<LocalVideoScreen> videoScreen_;
+  std::unique_ptr<platform::LocalRewardedVideo> localVideo_;
   std::unique_ptr<game::Game> game_;
   std::unique_ptr<game::ServerLink> serverLink_;
 };

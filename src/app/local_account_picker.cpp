@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/standin_look.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/text/text.hpp"
 #include "engine/widgets/button.hpp"
@@ -9,26 +10,20 @@
 namespace varnolo::app {
 namespace {
 
-constexpr Color rgb(unsigned hex) {
-  constexpr float kFull = 255.0F;
-  return {static_cast<float>((hex >> 16U) & 0xFFU) / kFull, static_cast<float>((hex >> 8U) & 0xFFU) / kFull,
-          static_cast<float>(hex & 0xFFU) / kFull, 1};
-}
+using standin_look::kBlue;
+using standin_look::kBlueDark;
+using standin_look::kInk;
+using standin_look::kLabelFont;
+using standin_look::kPaper;
+using standin_look::kPaperDark;
+using standin_look::kPaperLight;
+using standin_look::kPaperShadow;
+using standin_look::kTeal;
+using standin_look::kTealDark;
+using standin_look::kTitleFont;
 
-// The sketchbook palette: warm paper, dark ink, saturated accents.
-constexpr Color kPaper = rgb(0xf7ecd2);
-constexpr Color kPaperDark = rgb(0xe6d3a8);
-constexpr Color kPaperShadow = rgb(0xc4a97a);
-constexpr Color kInk = rgb(0x2a1c12);
-constexpr Color kPaperLight = rgb(0xfffaf0);
-constexpr Color kTeal = rgb(0x26a89a);
-constexpr Color kTealDark = rgb(0x16746a);
-constexpr Color kBlue = rgb(0x3488d4);
-constexpr Color kBlueDark = rgb(0x225d9a);
 constexpr float kDimmerAlpha = 0.7F;
 
-constexpr std::string_view kTitleFont = "CHANGA-EXTRABOLD";
-constexpr std::string_view kLabelFont = "CHANGA-SEMIBOLD";
 constexpr float kTitleSize = 54;
 constexpr float kLabelSize = 38;
 constexpr float kCardWidth = 920;

@@ -148,6 +148,15 @@ constexpr Field<GameSettings> kSettingsFields[] = {
      [](const json& v, const std::string& p, GameSettings& s) { s.googleWebClientId = nonEmptyText(v, p); }},
     {"facebookAppId",
      [](const json& v, const std::string& p, GameSettings& s) { s.facebookAppId = nonEmptyText(v, p); }},
+    {"admobAppIdAndroid",
+     [](const json& v, const std::string& p, GameSettings& s) { s.admobAppIdAndroid = nonEmptyText(v, p); }},
+    {"admobAppIdIos",
+     [](const json& v, const std::string& p, GameSettings& s) { s.admobAppIdIos = nonEmptyText(v, p); }},
+    {"admobRewardedUnitAndroid", [](const json& v, const std::string& p,
+                                    GameSettings& s) { s.admobRewardedUnitAndroid = nonEmptyText(v, p); }},
+    {"admobRewardedUnitIos", [](const json& v, const std::string& p,
+                                GameSettings& s) { s.admobRewardedUnitIos = nonEmptyText(v, p); }},
+    {"simulator", [](const json& v, const std::string& p, GameSettings& s) { s.simulator = flag(v, p); }},
 };
 
 std::size_t lineOf(std::string_view text, std::size_t byte) {

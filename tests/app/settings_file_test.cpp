@@ -21,7 +21,9 @@ TEST(SettingsFileTest, ReadsTheFullExample) {
     "fileStore": { "url": "https://files.example.com/drawings/", "probePort": 8080 },
     "flurryKeyAndroid": "ABCDEFGHIJ0123456789", "flurryKeyIos": "ZYXWVUTSRQ9876543210",
     "storeUrlAndroid": "https://play.example.com/x", "storeUrlIos": "https://apps.example.com/y",
-    "googleIosClientId": "ios-id", "googleWebClientId": "web-id", "facebookAppId": "1234" })");
+    "googleIosClientId": "ios-id", "googleWebClientId": "web-id", "facebookAppId": "1234",
+    "admobAppIdAndroid": "app-a", "admobAppIdIos": "app-i",
+    "admobRewardedUnitAndroid": "unit-a", "admobRewardedUnitIos": "unit-i", "simulator": true })");
   EXPECT_EQ(s.platform, game::Platform::Ios);
   ASSERT_TRUE(s.server);
   EXPECT_EQ(s.server->host, "game.example.com");
@@ -36,6 +38,11 @@ TEST(SettingsFileTest, ReadsTheFullExample) {
   EXPECT_EQ(s.googleIosClientId, "ios-id");
   EXPECT_EQ(s.googleWebClientId, "web-id");
   EXPECT_EQ(s.facebookAppId, "1234");
+  EXPECT_EQ(s.admobAppIdAndroid, "app-a");
+  EXPECT_EQ(s.admobAppIdIos, "app-i");
+  EXPECT_EQ(s.admobRewardedUnitAndroid, "unit-a");
+  EXPECT_EQ(s.admobRewardedUnitIos, "unit-i");
+  EXPECT_TRUE(s.simulator);
 }
 
 TEST(SettingsFileTest, MissingKeysKeepTheirDefaults) {
@@ -47,6 +54,7 @@ TEST(SettingsFileTest, MissingKeysKeepTheirDefaults) {
   EXPECT_EQ(empty.fileStore.probePort, 80);
   EXPECT_EQ(empty.flurryKeyAndroid.size(), 20U);
   EXPECT_EQ(empty.flurryKeyIos.size(), 20U);
+  EXPECT_FALSE(empty.simulator) << "a development build's setting, off unless asked for";
 
   const auto partial =
       parsed(R"({ "server": { "host": "h", "port": 1 }, "fileStore": { "probePort": 65535 } })");
@@ -96,6 +104,8 @@ TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
        "settings: 'flurryKeyAndroid' must be 20 upper-case letters and digits"},
       {R"({ "googleWebClientId": "" })", "settings: 'googleWebClientId' must not be empty"},
       {R"({ "facebookAppId": 1234 })", "settings: 'facebookAppId' must be a text"},
+      {R"({ "admobRewardedUnitIos": "" })", "settings: 'admobRewardedUnitIos' must not be empty"},
+      {R"({ "simulator": 1 })", "settings: 'simulator' must be true or false"},
       {"[1, 2]", "settings: the file must hold one JSON object"},
       {"{\n  \"platform\": \"ios\",\n  \"server\": { \"host\": \"h\" \"port\": 1 }\n}",
        "settings: not valid JSON at line 3"},

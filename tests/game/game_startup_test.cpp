@@ -18,12 +18,12 @@ std::vector<std::string> eventNames(const platform::RecordingAnalytics& service)
 TEST(GameStartupTest, LoadsItsServicesInOrderAndShowsTheLoadingScene) {
   TestGame t({});
   EXPECT_EQ(t.console,
-            (std::vector<std::string>{" Loaded lib :  textureManager", " Loaded lib :  AudioManager",
-                                      " Loaded lib :  preference", " Loaded class:  SETGET_CLASS",
-                                      " Loaded class:  FACEBOOK_MANAGER", " Loaded class:  GOOGLE_MANAGER",
-                                      " Loaded class:  FACEBOOK_HANDLER", " Loaded class:  GOOGLE_HANDLER",
-                                      " Loaded class:  ANALYTICS", " Loaded class:  SYSTEM_EVENT_HANDLER",
-                                      " Loaded class:  STACK_CLASS"}));
+            (std::vector<std::string>{
+                " Loaded lib :  textureManager", " Loaded lib :  AudioManager", " Loaded lib :  preference",
+                " Loaded class:  SETGET_CLASS", " Loaded class:  FACEBOOK_MANAGER",
+                " Loaded class:  GOOGLE_MANAGER", " Loaded class:  FACEBOOK_HANDLER",
+                " Loaded class:  GOOGLE_HANDLER", " Loaded class:  ADMOB", " Loaded class:  ANALYTICS",
+                " Loaded class:  SYSTEM_EVENT_HANDLER", " Loaded class:  STACK_CLASS"}));
   EXPECT_EQ(t.engine().scenes().currentName(), scene_names::kLoading);
   EXPECT_FALSE(t.game().backToExit);
   EXPECT_FALSE(t.systemUi_.idleTimerEnabled);

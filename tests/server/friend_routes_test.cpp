@@ -2,56 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "server/client_bytes.hpp"
-#include "server/rules/routes.hpp"
-#include "server/rules/rules.hpp"
+#include "server/rules_harness.hpp"
 
 namespace varnolo::server {
 namespace {
 
 using nlohmann::json;
 
+// Where the harness keeps its players.
 constexpr std::string_view kPlayersFile = "players.json";
 
-// The rules over players in memory, read back frame by frame: replies by request id and pushes in order,
-// per session. The round never runs (nothing ticks), so every push is a friends' one.
-struct FriendsFixture : ::testing::Test {
-  FriendsFixture()
-      : players(files, std::filesystem::path(kPlayersFile)),
-        rules(Rules::Options{.handshake = {.heartbeatSeconds = 0},
-                             .connector = {"127.0.0.1", 4321},
-                             .challengeLink = "",
-                             .log = {},
-                             .round = {.roundSeconds = 10, .countdownSeconds = 6, .bots = 0},
-                             .fileStoreUrl = "http://127.0.0.1:9/"},
-              clock, random, secrets, players, drawings) {}
-
-  void pump() {
-    for (auto& frame : rules.take().frames) {
-      const auto package = testing::readServerPackage(frame.bytes);
-      ASSERT_TRUE(package);
-      const std::string& body = package->body;
-      if (package->type != 4 || body.empty()) continue;
-      if (body[0] == 0x04) {
-        replies[frame.session][static_cast<unsigned char>(body[1])] = json::parse(body.substr(2));
-      } else {
-        const auto routeLength = static_cast<std::size_t>(static_cast<unsigned char>(body[1]));
-        ASSERT_EQ(body.substr(2, routeLength), routes::kChatPush);
-        pushes[frame.session].push_back(json::parse(body.substr(2 + routeLength)));
-      }
-    }
-  }
-
-  void connect(SessionId session) {
-    rules.open(session);
-    rules.receive(session, testing::clientHandshake());
-    rules.receive(session, testing::clientPackage(PackageType::HandshakeAck));
-  }
+// The rules read back frame by frame. The round never runs (nothing ticks), so every push is a friends' one.
+struct FriendsFixture : ::testing::Test, testing::RulesHarness {
+  FriendsFixture() : RulesHarness(options({.roundSeconds = 10, .countdownSeconds = 6, .bots = 0})) {}
 
   // A new player on a new session, named unless `name` is empty (a guest).
   std::string enter(SessionId session, const std::string& name) {
-    connect(session);
-    std::string uid = request(session, routes::kEntry, json::object()).value("uid", "");
+    std::string uid = RulesHarness::enter(session);
     if (!name.empty()) {
       Player player = *players.find(uid);
       player.username = name;
@@ -59,21 +26,6 @@ struct FriendsFixture : ::testing::Test {
     }
     return uid;
   }
-
-  json request(SessionId session, std::string_view route, const json& body) {
-    const int id = nextId++ % 120 + 1;
-    rules.receive(session, testing::clientJsonRequest(id, route, body));
-    pump();
-    return replies[session][id];
-  }
-
-  void notify(SessionId session, std::string_view route, const json& body) {
-    rules.receive(session, testing::clientJsonNotify(route, body));
-    pump();
-  }
-
-  // What the session was pushed since the last call.
-  std::vector<json> taken(SessionId session) { return std::exchange(pushes[session], {}); }
 
   // `a` on `sa` asks `b` on `sb`, who accepts.
   void befriend(SessionId sa, const std::string& a, SessionId sb, const std::string& b) {
@@ -85,17 +37,6 @@ struct FriendsFixture : ::testing::Test {
   }
 
   std::vector<std::string> friendsOf(const std::string& uid) { return players.find(uid)->friends; }
-
-  platform::ManualClock clock;
-  platform::Random random{5};
-  testing::CountingSecrets secrets;
-  testing::MemoryFiles files;
-  DrawingLibrary drawings;
-  PlayerStore players;
-  Rules rules;
-  int nextId = 0;
-  std::map<SessionId, std::map<int, json>> replies;
-  std::map<SessionId, std::vector<json>> pushes;
 };
 
 TEST_F(FriendsFixture, RefusalsChangeNothing) {

@@ -5,73 +5,23 @@
 #include <algorithm>
 #include <cctype>
 
-#include "server/client_bytes.hpp"
-#include "server/rules/routes.hpp"
-#include "server/rules/rules.hpp"
+#include "server/rules/file_store.hpp"
+#include "server/rules_harness.hpp"
 
 namespace varnolo::server {
 namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kFileStore = "http://127.0.0.1:9/";
 constexpr double kStepMs = 100;
 
-struct Push {
-  double atMs;
-  json body;
-};
+using Push = testing::RulesHarness::Push;
 
-// The rules with the round on a clock that moves only when told, every frame read back: replies by request
-// id and pushes in order, per session. No heartbeats, so that long stretches of time close nothing.
-struct RoundFixture : ::testing::Test {
-  explicit RoundFixture(RoundOptions round = {.roundSeconds = 10, .countdownSeconds = 6, .bots = 0})
-      : players(files, "players.json"),
-        rules(Rules::Options{.handshake = {.heartbeatSeconds = 0},
-                             .connector = {"127.0.0.1", 4321},
-                             .challengeLink = "",
-                             .log = {},
-                             .round = round,
-                             .fileStoreUrl = std::string(kFileStore)},
-              clock, random, secrets, players, drawings) {}
-
-  // Reads what the rules sent since the last call.
-  void pump() {
-    for (auto& frame : rules.take().frames) {
-      const auto package = testing::readServerPackage(frame.bytes);
-      ASSERT_TRUE(package);
-      const std::string& body = package->body;
-      if (package->type != 4 || body.empty()) continue;
-      order[frame.session].push_back(body[0] == 0x04 ? "reply" : "push");
-      if (body[0] == 0x04) {
-        replies[frame.session][static_cast<unsigned char>(body[1])] = json::parse(body.substr(2));
-      } else {
-        ASSERT_EQ(body[0], 0x06);
-        const auto routeLength = static_cast<std::size_t>(static_cast<unsigned char>(body[1]));
-        ASSERT_EQ(body.substr(2, routeLength), routes::kChatPush);
-        pushes[frame.session].push_back({clock.monotonicMs(), json::parse(body.substr(2 + routeLength))});
-      }
-    }
-  }
-
-  std::string enter(SessionId session) {
-    rules.open(session);
-    rules.receive(session, testing::clientHandshake());
-    rules.receive(session, testing::clientPackage(PackageType::HandshakeAck));
-    return request(session, routes::kEntry, json::object()).value("uid", "");
-  }
-
-  json request(SessionId session, std::string_view route, const json& body) {
-    const int id = nextId++ % 120 + 1;
-    rules.receive(session, testing::clientJsonRequest(id, route, body));
-    pump();
-    return replies[session][id];
-  }
-
-  void notify(SessionId session, std::string_view route, const json& body) {
-    rules.receive(session, testing::clientJsonNotify(route, body));
-    pump();
-  }
+// The rules with the round, read back frame by frame.
+struct RoundFixture : ::testing::Test, testing::RulesHarness {
+  explicit RoundFixture(RoundOptions round = {.roundSeconds = 10, .countdownSeconds = 6, .bots = 0},
+                        std::int64_t challengeGoal = 100, double wallStartMs = 1.8e12)
+      : RulesHarness(options(round, challengeGoal), wallStartMs) {}
 
   // The game's way into the running round.
   json join(SessionId session, const std::string& uid) {
@@ -114,17 +64,6 @@ struct RoundFixture : ::testing::Test {
 
   std::int64_t hearts(const std::string& uid) { return players.find(uid)->hearts; }
 
-  platform::ManualClock clock;
-  platform::Random random{5};
-  testing::CountingSecrets secrets;
-  testing::MemoryFiles files;
-  DrawingLibrary drawings;
-  PlayerStore players;
-  Rules rules;
-  int nextId = 0;
-  std::map<SessionId, std::map<int, json>> replies;
-  std::map<SessionId, std::vector<Push>> pushes;
-  std::map<SessionId, std::vector<std::string>> order;
   std::map<SessionId, std::size_t> seen;
 };
 
@@ -407,6 +346,60 @@ TEST_F(RoundFixture, ARequestActsOnlyAsThePlayerOfItsConnection) {
   rules.receive(9, testing::clientHandshake());
   rules.receive(9, testing::clientPackage(PackageType::HandshakeAck));
   EXPECT_EQ(request(9, routes::kTakeDrawing, json::object())["code"], 401);
+}
+
+// Monday 18 January 2027, 00:00 UTC: a new week, 15 s after the start, between the first round and the
+// second.
+constexpr double kMondayMs = 1'800'230'400'000;
+
+struct WeeklyRound : RoundFixture {
+  WeeklyRound()
+      : RoundFixture({.roundSeconds = 10, .countdownSeconds = 6, .bots = 0}, 3, kMondayMs - 15'000) {}
+};
+
+TEST_F(WeeklyRound, WordsGuessedCountTowardsTheWeeksChallengeAndANewWeekIsANewChallenge) {
+  const std::string uid = enter(1);
+  const std::string other = enter(2);
+  const auto progress = [&] { return request(1, routes::kProgressData, {{"uid", uid}}); };
+  const json first = progress()["details"];
+  EXPECT_EQ(first["link"], std::string(kFileStore) + "weekly/challenge.zip");
+  EXPECT_EQ(first["max"], 3);
+  EXPECT_EQ(first["present"], 0);
+  EXPECT_EQ(first["text"], "Guess 3 words this week");
+  EXPECT_EQ(request(1, routes::kProgressData, {{"uid", other}}).value("code", 0), WeeklyChallenge::kNotYours);
+  const FileStore store(StatusFile{}, "", players);
+
+  advance(kStepMs);
+  join(1, uid);
+  join(2, other);
+  std::string answer = until(1, "drawingFileData")["answerFile"];
+  advance(1'000);
+  request(1, routes::kUserAnswer, {{"userAnswer", answer}, {"username", uid}});
+  request(2, routes::kUserAnswer, {{"userAnswer", "not it"}, {"username", other}});
+  EXPECT_EQ(progress()["details"]["present"], 1);
+  EXPECT_EQ(progress()["details"]["currentChallenge"], first["currentChallenge"]);
+  EXPECT_EQ(request(2, routes::kProgressBundle, {{"uids", {uid, other}}}),
+            (json{{{"uid", uid}, {"prog", 33}}, {{"uid", other}, {"prog", 0}}}));
+  EXPECT_EQ(json::parse(store.leaderboardText())[0],
+            (json{{"user_id", uid}, {"username", "Guest"}, {"g", 1}}));
+
+  // The next round plays in the new week: a new challenge, counted from nothing.
+  answer = until(1, "drawingFileData")["answerFile"].get<std::string>();
+  ASSERT_GE(clock.wallMs(), kMondayMs);
+  const json fresh = progress()["details"];
+  EXPECT_NE(fresh["currentChallenge"], first["currentChallenge"]);
+  EXPECT_EQ(fresh["present"], 0);
+  advance(1'000);
+  request(1, routes::kUserAnswer, {{"userAnswer", answer}, {"username", uid}});
+  request(2, routes::kUserAnswer, {{"userAnswer", answer}, {"username", other}});
+  EXPECT_EQ(progress()["details"]["present"], 1);
+  EXPECT_EQ(players.find(uid)->wordsGuessed, 2);
+  // The entry hands out the same record.
+  connect(3);
+  const json entered = request(3, routes::kEntry, json::object())["details"]["progress"];
+  EXPECT_EQ(entered["currentChallenge"], fresh["currentChallenge"]);
+  EXPECT_EQ(entered["present"], 0);
+  EXPECT_EQ(json::parse(store.leaderboardText())[0]["g"], 2) << "the leaderboard follows play";
 }
 
 struct BotRound : RoundFixture {

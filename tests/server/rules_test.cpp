@@ -179,8 +179,17 @@ TEST_F(RulesFixture, AnOlderPlayersFileReadsWithDefaultsAndNewFieldsSurviveARest
   EXPECT_EQ(player.username, std::nullopt);
   EXPECT_EQ(player.frames, std::vector<int>{Player::kFirstFrame});
   EXPECT_EQ(player.pic, Player::kNoPicture);
+  EXPECT_EQ(player.giftHearts, Player::kGiftHearts);
+  EXPECT_EQ(player.lastGiftMs, 0);
+  EXPECT_EQ(player.videoRewardMs, 0);
+  EXPECT_EQ(player.challengeWords, 0);
 
   player.username = "Ada";
+  player.giftHearts = 4;
+  player.lastGiftMs = 1'800'000'000'123;
+  player.videoRewardMs = 1'800'000'000'456;
+  player.challengeWeek = 2976;
+  player.challengeWords = 7;
   player.frames = {1, 4};
   player.bestRank = 2;
   player.pendingFriends = {"guest2"};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/local_account_picker.hpp"
+#include "app/local_video_screen.hpp"
 #include "engine/engine.hpp"
 #include "game/account/player_state.hpp"
 #include "game/round/round_scene.hpp"
@@ -34,6 +35,10 @@ class LocalServerJourney : public ::testing::Test {
     std::uint64_t seed = 5;
     server::RoundOptions round;
     bool localSignIn = false;  // the local accounts and their picker
+    // The server's time moves with the devices' virtual time instead of the wall clock, for journeys that
+    // wait minutes (a refill, a cooldown); its rounds then run on virtual time too.
+    bool virtualServerClock = false;
+    std::int64_t challengeGoal = server::WeeklyChallenge::kDefaultGoal;  // words a week
   };
 
   explicit LocalServerJourney(Options options)
@@ -44,7 +49,12 @@ class LocalServerJourney : public ::testing::Test {
     serverData_ = folder;
     std::filesystem::create_directories(VARNOLO_SHOTS_DIR);
     server_ = std::make_unique<server::LocalServer>(server::LocalServerOptions{
-        .dataDir = serverData_, .clock = serverClock_, .random = random_, .round = options_.round});
+        .dataDir = serverData_,
+        .clock = options_.virtualServerClock ? static_cast<const platform::Clock&>(virtualClock_)
+                                             : static_cast<const platform::Clock&>(serverClock_),
+        .random = random_,
+        .round = options_.round,
+        .challengeGoal = options_.challengeGoal});
   }
   ~LocalServerJourney() override {
     devices_.clear();
@@ -58,11 +68,13 @@ class LocalServerJourney : public ::testing::Test {
     platform::MemoryPreferenceStore preferences;
     platform::MemoryCredentialStore credentials;
     std::unique_ptr<TestGame> game;
-    std::unique_ptr<app::LocalAccountPicker> picker;  // ends before the game's engine
+    std::unique_ptr<app::LocalAccountPicker> picker;     // ends before the game's engine
+    std::unique_ptr<app::LocalVideoScreen> videoScreen;  // the same
     std::unique_ptr<TestGame::VirtualLoop> loop;
 
     void stop() {
       loop.reset();
+      videoScreen.reset();
       picker.reset();
       game.reset();
     }
@@ -89,7 +101,11 @@ class LocalServerJourney : public ::testing::Test {
                         .credentials = &d.credentials,
                         .eachFrame = [this] { server_->poll(); }};
     if (options_.localSignIn) o.localSignIn = server_->localAccounts();
+    // As on the desktop with the local server, the rewarded videos are the plainly labelled stand-in.
+    o.localVideo = true;
     d.game = std::make_unique<TestGame>(std::move(o));
+    d.videoScreen = std::make_unique<app::LocalVideoScreen>(d.game->engine());
+    d.game->videoScreen = d.videoScreen->screen();
     if (options_.localSignIn) {
       d.picker = std::make_unique<app::LocalAccountPicker>(d.game->engine());
       d.game->accountPicker = d.picker->picker();
@@ -126,6 +142,19 @@ class LocalServerJourney : public ::testing::Test {
     return done();
   }
 
+  // Moves every device and the server's virtual clock on by `seconds` in half-second steps, without waiting
+  // for real time: for a countdown of minutes. Needs `virtualServerClock`.
+  void fastForward(double seconds) {
+    ASSERT_TRUE(options_.virtualServerClock) << "the server's rounds would not keep pace";
+    constexpr double kStepMs = 500;
+    for (double t = 0; t < seconds * 1000; t += kStepMs) {
+      virtualClock_.advance(kStepMs);
+      for (auto& d : devices_) {
+        if (d->game) d->game->fastForward(kStepMs, kStepMs);
+      }
+    }
+  }
+
   [[nodiscard]] server::LocalServer& server() const { return *server_; }
 
   // The local accounts as the picker names them.
@@ -145,6 +174,7 @@ class LocalServerJourney : public ::testing::Test {
 
  private:
   void step(double ms) {
+    if (options_.virtualServerClock) virtualClock_.advance(ms);
     for (auto& d : devices_) {
       if (d->game) d->game->advance(ms);
     }
@@ -168,6 +198,8 @@ class LocalServerJourney : public ::testing::Test {
   Options options_;
   platform::desktop::DesktopNetwork network_;
   platform::SystemClock serverClock_;
+  // Starts at the devices' own wall time, so that the server's timestamps mean the same on both sides.
+  platform::ManualClock virtualClock_;
   platform::Random random_;
   std::filesystem::path serverData_;
   std::unique_ptr<server::LocalServer> server_;

@@ -21,6 +21,7 @@
 #include "platform/desktop/sdl_window.hpp"
 #include "platform/files.hpp"
 #include "platform/random.hpp"
+#include "platform/standin/local_rewarded_video.hpp"
 #include "platform/standin/local_sign_in.hpp"
 #include "platform/standin/memory_stores.hpp"
 #include "platform/standin/null_graphics.hpp"
@@ -57,6 +58,11 @@ class TestGame {
     // Sign-in through these local accounts (a local server's), as the desktop game has it with its local
     // server; `signIn` is then not used. The accounts are picked through `accountPicker`.
     std::optional<std::vector<platform::LocalAccount>> localSignIn;
+    // The phone's advertising SDK; none by default, so that no video can be shown.
+    platform::RewardedVideoSdk* ads = nullptr;
+    // The advertising SDK played locally, as the desktop game has it with its local server; `ads` is then not
+    // used. The videos play through `videoScreen`.
+    bool localVideo = false;
   };
 
   explicit TestGame(Options options)
@@ -91,11 +97,17 @@ class TestGame {
           });
       options.signIn = localSignIn_->services();
     }
+    if (options.localVideo) {
+      localVideo_ = std::make_unique<platform::LocalRewardedVideo>([this](platform::VideoEnded ended) {
+        if (videoScreen) videoScreen(std::move(ended));
+      });
+      options.ads = localVideo_.get();
+    }
     game_ = std::make_unique<game::Game>(game::GameDevices{
         *engine_, audio_, options.preferences != nullptr ? *options.preferences : preferences_,
         options.credentials != nullptr ? *options.credentials : credentials_, push_, systemUi_, random_,
         game::AnalyticsServices{&firebase_, &facebook_, &flurry_}, std::move(options.settings),
-        [this](std::string_view line) { console.emplace_back(line); }, options.signIn});
+        [this](std::string_view line) { console.emplace_back(line); }, options.signIn, options.ads});
     if (network_ != nullptr && game_->settings().server) {
       const auto& server = *game_->settings().server;
       link_ = std::make_unique<game::ServerLink>(
@@ -133,15 +145,15 @@ class TestGame {
   void advance(double ms) {
     makeCurrent();
     push_.poll();
-    if (localSignIn_) localSignIn_->poll();
+    pollStandIns();
     if (network_ == nullptr && !eachFrame_) {
-      if (!localSignIn_) {
+      if (!localSignIn_ && !localVideo_) {
         engine_->advance(ms, clock_);
         return;
       }
       for (double done = 0; done < ms; done += engine::Engine::kFrameMs) {
         engine_->advance(std::min(engine::Engine::kFrameMs, ms - done), clock_);
-        localSignIn_->poll();
+        pollStandIns();
       }
       return;
     }
@@ -151,9 +163,21 @@ class TestGame {
       do {
         if (eachFrame_) eachFrame_();
         if (network_ != nullptr) network_->poll();
-        if (localSignIn_) localSignIn_->poll();
+        pollStandIns();
       } while (realClock_.monotonicMs() < until);
       engine_->advance(step, clock_);
+    }
+  }
+  // Moves the virtual clock on by `ms` in long steps without waiting for real time, the sockets polled
+  // between the steps: for waits of minutes in which the game only counts down.
+  void fastForward(double ms, double stepMs) {
+    makeCurrent();
+    for (double done = 0; done < ms; done += stepMs) {
+      push_.poll();
+      if (eachFrame_) eachFrame_();
+      if (network_ != nullptr) network_->poll();
+      pollStandIns();
+      engine_->advance(std::min(stepMs, ms - done), clock_);
     }
   }
   // With `draws`, this game's window becomes the one drawn into (games side by side each have their own).
@@ -163,6 +187,12 @@ class TestGame {
   [[nodiscard]] game::ServerLink* link() const { return link_.get(); }
   // The local sign-in stand-ins when the options asked for them; null otherwise.
   [[nodiscard]] platform::LocalSignIn* localSignIn() const { return localSignIn_.get(); }
+  // The local advertising SDK when the options asked for it; null otherwise.
+  [[nodiscard]] platform::LocalRewardedVideo* localVideo() const { return localVideo_.get(); }
+  void pollStandIns() {
+    if (localSignIn_) localSignIn_->poll();
+    if (localVideo_) localVideo_->poll();
+  }
   [[nodiscard]] engine::Engine& engine() const { return *engine_; }
   [[nodiscard]] game::Game& game() const { return *game_; }
   [[nodiscard]] platform::ImageCodec& images() { return images_; }
@@ -199,6 +229,10 @@ class TestGame {
   // at any time. Without one, a sign-in waits for ever, as a player who looks away.
   platform::AccountPicker accountPicker;
   std::unique_ptr<platform::LocalSignIn> localSignIn_;  // outlives the game, which holds its services
+  // Plays a stand-in video to the player (e.g. an app::LocalVideoScreen's `screen()`); a test may set it at
+  // any time. Without one, a video plays until the player looks back, which is never.
+  platform::VideoScreen videoScreen;
+  std::unique_ptr<platform::LocalRewardedVideo> localVideo_;  // outlives the game, which holds it
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::Game> game_;
   platform::Network* network_;

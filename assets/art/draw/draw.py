@@ -13,6 +13,7 @@ import doodles as dd  # noqa: E402
 import friends as fp  # noqa: E402
 import icons as ic  # noqa: E402
 import keys as kb  # noqa: E402
+import pages as pg  # noqa: E402
 from sketch import (ACCENTS, ART, BOLD, BUTTON_DEPTH, INK, INK_CARD, INK_FINE, PAPER_LOOK, SEMI,  # noqa: E402
                     WOBBLE, Svg, accent_look, button, button_face, c, card, card_onto, fit_size, friends_icon,
                     group, hatch, hatch_patch, headline, heart, lettering, n, palette, path, reconnect_icon,
@@ -195,7 +196,26 @@ def login():
 
 
 def shop():
-    save("atlases/shop/framebase.svg", card("shop/framebase", 900, 640, tape=("tl", "tr"), radius=38))
+    """The avatar-frame shop: recipes in pages.py."""
+    sh = "atlases/shop"
+    save(f"{sh}/framebase.svg", pg.cell_base())
+    save(f"{sh}/profilepic.svg", pg.avatar_picture())
+    save(f"{sh}/acceptup.svg", pg.shop_tick())
+    save(f"{sh}/frametxt.svg", pg.frames_title())
+    save(f"{sh}/shoptxt.svg", pg.shop_title())
+    save(f"{sh}/heartscount.svg", pg.hearts_plate())
+    save(f"{sh}/neveraskagain.svg", pg.never_ask_again())
+    for state in ("up", "down"):
+        save(f"{sh}/buy{state}.svg", pg.buy_button(state == "down"))
+    pair("shop", "select", pg.SHOP_BTN_W, pg.SHOP_BTN_H, accent_look("blue"), "SELECT")
+    # The shop's tabs: paper buttons, the pressed one sunk in.
+    for stem, label in (("Avatar", "AVATAR"), ("frametitle", "FRAMES"), ("other", "OTHER")):
+        pair("shop", stem, 240, 84, PAPER_LOOK, label, radius=20)
+    for frame in ("closeup", "closedown"):
+        use("shop", frame, f"shared/dialog/{frame}.svg")
+    use("shop", "hearticon", "shared/heart.svg")
+    for frame, shared_pic in FRAME_USES[:8]:
+        use("shop", frame, f"shared/{shared_pic}.svg")
 
 
 # ----------------------------------------------------------------------------------------------------------------
@@ -418,8 +438,9 @@ def shared():
     svg.add(heart(svg, 50, 47, 92))
     save("shared/heart.svg", svg)
 
-    svg = Svg(100, 96, "shared/hourlyheart")
-    svg.add(heart(svg, 46, 45, 86), dd.clock_badge(svg, 76, 70, 20))
+    # One gift heart of the bar: ten stand in a row on its 560-wide base, each overlapping the last by 3.
+    svg = Svg(52, 50, "shared/hourlyheart")
+    svg.add(heart(svg, 26, 25, 44))
     save("shared/hourlyheart.svg", svg)
 
     svg = Svg(110, 110, "shared/giftbox")
@@ -827,7 +848,8 @@ def leaderboard():
     for up, down, look, glyph in round_pairs:
         for frame, pressed in ((up, False), (down, True)):
             picture = round_button(f"leaderboard/{up}", 104, look, glyph, pressed=pressed)
-            if up == "addfriendup":  # the friends panel's search results add friends with the same button
+            if up in ("addfriendup", "heartbuttonbigup"):  # the friends panel's results and the menu's top
+                # guessers use the same buttons
                 save(f"shared/{frame}.svg", picture)
                 use("leaderboard", frame, f"shared/{frame}.svg")
             else:
@@ -979,6 +1001,29 @@ def reward():
     svg = Svg(700, 700, "reward/rewardglow")
     svg.add(dd.sunburst(svg, 350, 350, 350, rays=18))
     save("atlases/reward/rewardglow.svg", svg)
+    save("atlases/reward/congrats.svg", pg.congrats())
+    save("atlases/reward/rewardheart.svg", pg.reward_heart())
+
+
+def menu_pages():
+    """The menu's three pages, their dots and pieces, and the rewarded-video button: recipes in pages.py."""
+    mm = "atlases/mainmenu"
+    save(f"{mm}/weeklychallengebase.svg", pg.weekly_base())
+    save(f"{mm}/weeklychallengetxt.svg", pg.weekly_title())
+    save(f"{mm}/challengecompleted.svg", pg.completed_badge())
+    save(f"{mm}/Quill.svg", pg.static_quill())
+    save(f"{mm}/topguessersbase.svg", pg.top_guessers_base())
+    save(f"{mm}/topguesserbase.svg", pg.top_guesser_row())
+    save(f"{mm}/mystatsbase.svg", pg.stats_base())
+    save(f"{mm}/scrollerbig.svg", pg.page_dot())
+    save(f"{mm}/crown1.svg", pg.second_crown())
+    for state in ("up", "down"):
+        save(f"{mm}/rewardedads{state}.svg", pg.rewarded_video(state == "down"))
+    save("shared/heartsent.svg", pg.heart_sent())
+    for atlas in ("mainmenu", "leaderboard"):
+        use(atlas, "Heartsent", "shared/heartsent.svg")
+    for frame in ("hourlyheartbase", "heartbuttonbigup", "heartbuttonbigdown"):
+        use("mainmenu", frame, f"shared/{frame}.svg")
 
 
 def bonus():
@@ -1127,7 +1172,8 @@ def friends_panel():
 
 
 JOBS = [dialog_buttons, unfriend, reconnect, rate, login, shop, loading, mainmenu, profilepic, masks, shared, heartbar, ingame,
-        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge, friends_panel]
+        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge, friends_panel,
+        menu_pages]
 
 if __name__ == "__main__":
     wanted = sys.argv[1] if len(sys.argv) > 1 else ""

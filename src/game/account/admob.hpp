@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,8 @@ class Admob {
   // No video was ready, or the SDK failed.
   using Failure = std::function<void()>;
 
-  // `sdk` may be null (no advertising on this device); it outlives the object.
+  // `sdk` may be null (no advertising on this device: every request fails at once); it outlives the object.
+  // Reports of the SDK that come after the object is gone are dropped.
   Admob(Game& game, platform::RewardedVideoSdk* sdk);
   Admob(const Admob&) = delete;
   Admob& operator=(const Admob&) = delete;
@@ -41,6 +43,7 @@ class Admob {
   platform::RewardedVideoSdk* lib_;
   Success cb_;
   Failure eb_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace varnolo::game

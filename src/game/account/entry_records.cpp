@@ -149,10 +149,13 @@ std::optional<std::vector<TopGuesserRecord>> readTopGuessers(const json& value) 
   if (!value.is_array()) return std::nullopt;
   std::vector<TopGuesserRecord> out;
   for (const auto& row : value) {
+    // A list of anything else is no leaderboard: the list the game has stays.
+    if (!row.is_object()) return std::nullopt;
     const json* id = member(row, "user_id");
     auto uid = id != nullptr ? playerId(*id) : std::nullopt;
-    if (!uid) continue;
-    out.push_back({std::move(*uid), text(row, "username"), wholeNumber(row, "g")});
+    auto name = text(row, "username");
+    if (!uid && !name) continue;
+    out.push_back({std::move(uid), std::move(name), wholeNumber(row, "g")});
   }
   return out;
 }

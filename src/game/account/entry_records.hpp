@@ -96,12 +96,13 @@ struct BacklogMessage {
 
 // One row of the leaderboard file.
 struct TopGuesserRecord {
-  std::string userId;
+  std::optional<std::string> userId;    // absent: the page goes by the name
   std::optional<std::string> username;  // "Guest" for a guest
   std::optional<std::int64_t> guessed;  // the number the row shows
   friend bool operator==(const TopGuesserRecord&, const TopGuesserRecord&) = default;
 };
-// Nothing when `value` is not a list; rows without a user id are skipped.
+// Nothing when `value` is not a list of records (objects); records with neither a user id nor a name are
+// skipped.
 [[nodiscard]] std::optional<std::vector<TopGuesserRecord>> readTopGuessers(const nlohmann::json& value);
 
 // The balance in a currency reply; nothing when the reply has no `hearts`.

@@ -6,8 +6,8 @@
 
 namespace varnolo::game {
 
-// The frames of the dialogs' two atlases: "login" (the sign-in dialog, its progress-conflict dialogs and the
-// exit question) and "unfriend" (the notices and confirmations).
+// The frames of the dialogs' atlases: "login" (the sign-in dialog, its progress-conflict dialogs and the exit
+// question), "unfriend" (the notices and confirmations) and "shop".
 namespace login_frames {
 inline constexpr FrameRef kCancelDown{Atlas::Login, "canceldown"};
 inline constexpr FrameRef kCancelUp{Atlas::Login, "cancelup"};
@@ -52,5 +52,28 @@ inline constexpr FrameRef kYesUp{Atlas::Unfriend, "yesup"};
 // The system-message overlay names the close, okay and base frames of this atlas already.
 inline constexpr std::array kAnswers{kNoDown, kNoUp, kYesDown, kYesUp};
 }  // namespace unfriend_frames
+
+// The avatar-frame shop's atlas "shop"; its buy confirmation is drawn from "unfriend".
+namespace shop_frames {
+inline constexpr FrameRef kAccept{Atlas::Shop, "acceptup"};
+inline constexpr FrameRef kBuyDown{Atlas::Shop, "buydown"};
+inline constexpr FrameRef kBuyUp{Atlas::Shop, "buyup"};
+inline constexpr FrameRef kCloseDown{Atlas::Shop, "closedown"};
+inline constexpr FrameRef kCloseUp{Atlas::Shop, "closeup"};
+inline constexpr FrameRef kFrameBase{Atlas::Shop, "framebase"};
+inline constexpr FrameRef kTitle{Atlas::Shop, "frametxt"};
+inline constexpr FrameRef kHeartIcon{Atlas::Shop, "hearticon"};
+inline constexpr FrameRef kProfilePic{Atlas::Shop, "profilepic"};
+inline constexpr FrameRef kSelectDown{Atlas::Shop, "selectdown"};
+inline constexpr FrameRef kSelectUp{Atlas::Shop, "selectup"};
+// The eight frames for sale, in the order of their ids.
+inline constexpr std::array kPlayerFrames{
+    FrameRef{Atlas::Shop, "playerframe1"}, FrameRef{Atlas::Shop, "playerframe2"},
+    FrameRef{Atlas::Shop, "playerframe3"}, FrameRef{Atlas::Shop, "playerframe4"},
+    FrameRef{Atlas::Shop, "playerframe5"}, FrameRef{Atlas::Shop, "playerframe6"},
+    FrameRef{Atlas::Shop, "playerframe7"}, FrameRef{Atlas::Shop, "playerframe8"}};
+inline constexpr std::array kAll{kAccept, kBuyDown,   kBuyUp,      kCloseDown,  kCloseUp, kFrameBase,
+                                 kTitle,  kHeartIcon, kProfilePic, kSelectDown, kSelectUp};
+}  // namespace shop_frames
 
 }  // namespace varnolo::game

@@ -6,6 +6,8 @@
 #include "game/friends/panel_frames.hpp"
 #include "game/friends/private_chat.hpp"
 #include "game/friends/request_row.hpp"
+#include "game/hearts/heart_frames.hpp"
+#include "game/hearts/reward_video_button.hpp"
 #include "game/leaderboard/leaderboard_frames.hpp"
 #include "game/menu/menu_frames.hpp"
 #include "game/menu/profile_badge.hpp"
@@ -43,12 +45,18 @@ std::vector<FrameRef> namedFrames() {
   append(all, social_link_frames::kAll);
   append(all, login_frames::kAll);
   append(all, unfriend_frames::kAnswers);
+  append(all, shop_frames::kAll);
+  append(all, shop_frames::kPlayerFrames);
   append(all, panel_frames::kAll);
   append(all, search_frames::kAll);
   append(all, search_frames::kPlayerFrames);
   append(all, request_frames::kAll);
   append(all, friend_row_frames::kAll);
   append(all, private_chat_frames::kAll);
+  append(all, heart_frames::kBar);
+  append(all, heart_frames::kReward);
+  append(all, reward_video_frames::kAll);
+  append(all, menu_frames::kTopGuessersPage);
   return all;
 }
 

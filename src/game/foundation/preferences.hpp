@@ -28,6 +28,9 @@ inline constexpr std::string_view kAchieve = "achieve";
 inline constexpr std::string_view kWeekFlag = "weekFlag";
 inline constexpr std::string_view kGamesCount = "gamesCount";
 inline constexpr std::string_view kAdWatched = "adWatched";
+// The avatar frame chosen in the shop, kept under both keys.
+inline constexpr std::string_view kFrame = "frame";
+inline constexpr std::string_view kSelectedFrame = "selectedFrame";
 // The player's server ids: one group, each key under the group's prefix.
 inline constexpr std::string_view kAppUid = "app.UID";
 inline constexpr std::string_view kAppRid = "app.RID";
@@ -39,8 +42,9 @@ inline constexpr std::array kAll{kMyToken,         kRateUs,          kCurrentPro
                                  kMessageCounters, kPositionArray,   kPreviousTopGuessers,
                                  kPublicChatFlag,  kRateGamesPlayed, kProgress,
                                  kAchieve,         kWeekFlag,        kGamesCount,
-                                 kAdWatched,       kAppUid,          kAppRid,
-                                 kAppJoinTime,     kAppLegacySecId};
+                                 kAdWatched,       kFrame,           kSelectedFrame,
+                                 kAppUid,          kAppRid,          kAppJoinTime,
+                                 kAppLegacySecId};
 }  // namespace preference_keys
 
 // The preference store as the game uses it: values are JSON, saved at once on every change.

@@ -8,6 +8,13 @@ namespace varnolo::game {
 
 enum class Platform { Android, Ios };
 
+// Whether this is a development build (assertions on); a release build ignores the development settings.
+#ifdef NDEBUG
+inline constexpr bool kDevelopmentBuild = false;
+#else
+inline constexpr bool kDevelopmentBuild = true;
+#endif
+
 // Where the game server listens.
 struct ServerAddress {
   std::string host;
@@ -42,8 +49,8 @@ struct GameSettings {
   std::string admobAppIdIos = "ca-app-pub-0000000000000000~0000000001";
   std::string admobRewardedUnitAndroid = "ca-app-pub-0000000000000000/0000000000";
   std::string admobRewardedUnitIos = "ca-app-pub-0000000000000000/0000000001";
-  // A development build on the desktop simulator: a press of the rewarded-video button counts as a video
-  // watched to the end, with no video shown.
+  // A development build on the desktop simulator (ignored by a release build): a press of the rewarded-video
+  // button counts as a video watched to the end, with no video shown.
   bool simulator = false;
 
   [[nodiscard]] bool isIos() const { return platform == Platform::Ios; }

@@ -167,7 +167,10 @@ void MainMenuScene::create(const std::any& params) {
   view_ = std::make_unique<MainMenuView>(context_);
   heartBar_ = std::make_unique<HeartBar>(context_);
   rewardButton_ = std::make_unique<RewardVideoButton>(context_);
-  gifting_ = std::make_unique<HeartGifting>(context_);
+  // A gift's reply shows the new heart total at once.
+  gifting_ = std::make_unique<HeartGifting>(context_, scope_->guard([this](std::int64_t hearts) {
+    setText(heartCounter_.heartCount, std::to_string(hearts));
+  }));
   view_->pages().clearPreviousGuesserPic();
 
   view_->setBackground(view());

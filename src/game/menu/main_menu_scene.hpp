@@ -112,6 +112,8 @@ class MainMenuScene final : public engine::Scene {
   [[nodiscard]] const std::optional<StatsTextRecord>& stats() const { return stats_; }
   [[nodiscard]] const BadgeRecord& badge() const;
   [[nodiscard]] const HeartCounter& heartCounter() const { return heartCounter_; }
+  // The dialog object the menu opened last (the shop, the sign-in); null before the first.
+  [[nodiscard]] PopUp* popUp() const { return popUp_.get(); }
 
  private:
   void installSystemHooks();

@@ -19,6 +19,8 @@ inline constexpr std::string_view kHint = "connector.entryHandler.hint";
 inline constexpr std::string_view kGetProfileData = "connector.entryHandler.getProfileData";
 inline constexpr std::string_view kGetProgressData = "connector.entryHandler.getProgressData";
 inline constexpr std::string_view kGiveVideoReward = "connector.entryHandler.giveVideoReward";
+// Gift hearts for other players, in batches by receiver.
+inline constexpr std::string_view kSendHeart = "connector.entryHandler.sendHeart";
 // Looking players up: names, avatar frames, avatar kinds and weekly-challenge progress, by player id.
 inline constexpr std::string_view kGetUsernames = "connector.entryHandler.getUsernames";
 inline constexpr std::string_view kGetUserFrames = "connector.entryHandler.getUserFrames";
@@ -36,6 +38,9 @@ inline constexpr std::string_view kGameInvite = "connector.entryHandler.gameInvi
 // The avatar the player shows (1 the letter, 2 the social picture), and the address of the social picture.
 inline constexpr std::string_view kUpdateCurrentAvatar = "connector.entryHandler.updateCurrentAvatar";
 inline constexpr std::string_view kUpdateFbProfileLink = "connector.entryHandler.updateFbProfileLink";
+// Buying an avatar frame with hearts (the route's spelling is the server's), and the frame the player shows.
+inline constexpr std::string_view kPurchaseFrames = "connector.entryHandler.pusrchaseFrames";
+inline constexpr std::string_view kUpdateCurrentFrame = "connector.entryHandler.updateCurrentFrame";
 
 // The round.
 // A typed guess; the verdict comes as a push.

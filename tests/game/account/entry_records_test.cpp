@@ -113,14 +113,17 @@ TEST(EntryRecordsTest, BacklogFlattensInOrderAndSkipsMalformedGroups) {
   EXPECT_TRUE(readChatBacklog(json::parse(R"({"chat": "none"})")).empty());
 }
 
-TEST(EntryRecordsTest, TopGuessersNeedAListAndRowsNeedAnId) {
+TEST(EntryRecordsTest, TopGuessersNeedAListOfRecordsAndRowsAnIdOrAName) {
   const auto rows = readTopGuessers(json::parse(R"([{"user_id": "a", "username": "Ann", "g": 9},
-      {"username": "nobody"}, {"user_id": "guest2", "username": "Guest"}])"));
+      {"username": "nobody"}, {"g": 4}, {"user_id": 7, "username": "Guest"}])"));
   ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->size(), 2U);
-  EXPECT_EQ((*rows)[0], (TopGuesserRecord{"a", "Ann", 9}));
-  EXPECT_EQ((*rows)[1], (TopGuesserRecord{"guest2", "Guest", std::nullopt}));
-  EXPECT_FALSE(readTopGuessers(json::parse(R"({"user_id": "a"})")));
+  EXPECT_EQ(*rows,
+            (std::vector<TopGuesserRecord>{
+                {"a", "Ann", 9}, {std::nullopt, "nobody", std::nullopt}, {"7", "Guest", std::nullopt}}));
+  EXPECT_EQ(readTopGuessers(json::array()), std::vector<TopGuesserRecord>{});
+  for (const char* notRecords : {R"({"user_id": "a"})", R"([{"user_id": "a"}, 5])", R"(["a", "b"])", "7"}) {
+    EXPECT_FALSE(readTopGuessers(json::parse(notRecords))) << notRecords;
+  }
 }
 
 }  // namespace

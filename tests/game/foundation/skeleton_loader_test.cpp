@@ -32,7 +32,7 @@ const std::vector<AnimationFiles> kAnimations = {
      {"loadinganimation1", "loadinganimtion2"}},
     {"images/crown/", "crown.atlas", "crown.json", {"crown"}},
     {"images/crown/", "Quill.atlas", "Quill.json", {"quill3"}},
-    {"images/rewardAnimation/", "Rewardpopup.atlas", "Rewardpopup.json", {"reward", "heartreward"}},
+    {"images/rewardAnimation/", "Rewardpopup.atlas", "Rewardpopup.json", {"adreward", "heartreward"}},
 };
 
 TEST_F(SkeletonLoaderTest, LoadsEveryAnimationPlacedFlippedAndIdleAndEachOnePlaysThrough) {
