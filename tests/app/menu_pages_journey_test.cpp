@@ -41,16 +41,6 @@ class MenuPagesJourney : public testing::LocalServerJourney {
     auto* scene = menu(who);
     return scene != nullptr && scene->menuView() != nullptr ? &scene->menuView()->pages() : nullptr;
   }
-  static bool guessing(Device& who) {
-    auto* scene = who.round();
-    return scene != nullptr && scene->screen() != nullptr && scene->screen()->hintBar().exists() &&
-           scene->roundSecondsLeft().value_or(0) > 10;
-  }
-  static std::string typing(const std::string& word) {
-    std::string lines;
-    for (char c : word) lines += c == ' ' ? "tap spaceup\n" : std::string("tap ") + c + "up\n";
-    return lines;
-  }
   // From the menu into a round, the word guessed, and back to the menu from the leaderboard.
   void guessOneWord(Device& who) {
     play(who, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");

@@ -33,17 +33,6 @@ class RoundJourney : public testing::LocalServerJourney {
              .seed = 5,
              .round = {.roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 2}}) {}
   static game::RoundScene* round(Device& who) { return who.round(); }
-  static bool guessing(Device& who) {
-    auto* scene = round(who);
-    return scene != nullptr && scene->screen() != nullptr && scene->screen()->hintBar().exists() &&
-           scene->roundSecondsLeft().value_or(0) > 10;
-  }
-  // The taps that type `word` on the game's keyboard (upper-case letters and spaces).
-  static std::string typing(const std::string& word) {
-    std::string lines;
-    for (char c : word) lines += c == ' ' ? "tap spaceup\n" : std::string("tap ") + c + "up\n";
-    return lines;
-  }
 };
 
 TEST_F(RoundJourney, ANewPlayerPlaysARoundOnTheKeyboardAndTheNext) {

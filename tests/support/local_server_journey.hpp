@@ -16,6 +16,8 @@
 #include "app/local_video_screen.hpp"
 #include "engine/engine.hpp"
 #include "game/account/player_state.hpp"
+#include "game/round/hint_bar.hpp"
+#include "game/round/in_game_screen.hpp"
 #include "game/round/round_scene.hpp"
 #include "game/scene_names.hpp"
 #include "platform/desktop/desktop_network.hpp"
@@ -166,6 +168,18 @@ class LocalServerJourney : public ::testing::Test {
   static std::string signInFromBadge(std::string_view account, std::string_view button = "loginfbup") {
     return "wait Playup\nsleep 2500\ntap playerframemenu\nwait " + std::string(button) + "\ntap " +
            std::string(button) + "\nwait Sign in with a local account\ntap " + std::string(account) + "\n";
+  }
+  // Whether a round shows its hints with more than 10 s left, so that a guess typed now still counts.
+  static bool guessing(Device& who) {
+    auto* scene = who.round();
+    return scene != nullptr && scene->screen() != nullptr && scene->screen()->hintBar().exists() &&
+           scene->roundSecondsLeft().value_or(0) > 10;
+  }
+  // The taps that type `word` on the game's keyboard (upper-case letters and spaces).
+  static std::string typing(const std::string& word) {
+    std::string lines;
+    for (char c : word) lines += c == ' ' ? "tap spaceup\n" : std::string("tap ") + c + "up\n";
+    return lines;
   }
   // The user-name entry, once the check found no account.
   static std::string chooseName(const std::string& name) {
