@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -88,8 +88,16 @@ class LoopbackNetwork final : public platform::Network {
   NoHttp http_;
 };
 
-double msSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+// The thread's CPU time: both costs are pure computation on this thread, and their ratio should not move with
+// what else the machine runs.
+double threadCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double msSince(double startCpuMs) {
+  return threadCpuMs() - startCpuMs;
 }
 
 }  // namespace
@@ -105,7 +113,7 @@ ProtocolBench::~ProtocolBench() = default;
 void ProtocolBench::registerAll() {
   benchmark::RegisterBenchmark("protocol/json_parse_of_a_chat_body", [this](benchmark::State& s) {
     const std::string body = kChatBody;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuMs();
     for (auto _ : s) {
       auto value = nlohmann::json::parse(body);
       benchmark::DoNotOptimize(value);
@@ -140,7 +148,7 @@ void ProtocolBench::registerAll() {
     const std::string frame = serverPackage(4, message);
     if (frame.size() != kHeadBytes + message.size()) throw std::logic_error("frame");
     const auto onMessage = network.listener.onMessage;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuMs();
     for (auto _ : s) onMessage(frame, true);
     state_->pushNs = msSince(start) * 1e6 / static_cast<double>(s.iterations());
     if (heard != static_cast<std::size_t>(s.iterations()))
@@ -154,7 +162,7 @@ bool ProtocolBench::verdicts() const {
   const bool pass = ratio <= kPushLimitRatio;
   std::printf(
       "%s a chat push from frame bytes to listener costs at most %.0fx the JSON parse of its body "
-      "(measured %.0f ns against %.0f ns: %.2fx)\n",
+      "(measured %.0f ns against %.0f ns of thread CPU: %.2fx)\n",
       pass ? "PASS" : "FAIL", kPushLimitRatio, *state_->pushNs, *state_->parseNs, ratio);
   return pass;
 }

@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
+#include "bare_window.hpp"
 #include "engine/display/image.hpp"
 #include "engine/engine.hpp"
 #include "platform/clock.hpp"
@@ -346,7 +348,8 @@ void help() {
       "drawn)\n"
       "and a minimised game (under 1%% of a core), a frame of the round screen while a drawing replays, "
       "then\n"
-      "prints PASS or FAIL for each limit. Without a display it draws offscreen.\n\n");
+      "prints PASS or FAIL for each limit. Without a display it draws offscreen.\n"
+      "  --bare-window SECONDS   only open the game's window for SECONDS and print its peak memory\n\n");
   benchmark::PrintDefaultHelp();
 }
 
@@ -354,6 +357,10 @@ void help() {
 }  // namespace varnolo::bench
 
 int main(int argc, char** argv) {
+  // `--bare-window SECONDS`: only the window, for reading the game's memory against.
+  if (argc == 3 && std::string_view(argv[1]) == "--bare-window") {
+    return varnolo::bench::runBareWindow(std::strtod(argv[2], nullptr));
+  }
   // Without a display the GL work runs offscreen; a driver chosen by the caller stays.
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

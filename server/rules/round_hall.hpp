@@ -58,7 +58,6 @@ class RoundHall {
 
   void joinChannel(SessionId session, const std::string& uid);
   void leaveChannel(SessionId session);
-  [[nodiscard]] bool inChannel(SessionId session) const { return channel_.contains(session); }
 
   // The replies of the round's routes, for the player `uid` on `session`.
   [[nodiscard]] nlohmann::json drawingLink(const std::string& uid) const;
@@ -113,7 +112,6 @@ class RoundHall {
   void beatCountdown(double at);
 
   void toChannel(const nlohmann::json& body);
-  void toPlayer(const std::string& uid, const nlohmann::json& body);
   Participant* participant(const std::string& uid);
   const Participant* participant(const std::string& uid) const;
   void addParticipant(const std::string& uid, bool bot);

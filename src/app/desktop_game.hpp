@@ -60,7 +60,6 @@ class DesktopGame {
   [[nodiscard]] platform::ImageCodec& images() { return images_; }
   [[nodiscard]] platform::Network& network() const { return *network_; }
   // The local server when the settings name no server; null otherwise.
-  [[nodiscard]] server::LocalServer* localServer() const { return localServer_.get(); }
   // Runs what the network, the local server and the stand-ins have ready; the loop calls it every turn.
   void pollServices();
 

@@ -29,7 +29,6 @@ class GameLoop {
   void run();
   // Runs for `ms` of real time, or until the window is closed.
   void runFor(double ms);
-  [[nodiscard]] bool quitting() const { return quit_; }
   [[nodiscard]] bool suspended() const { return suspended_; }
 
  private:

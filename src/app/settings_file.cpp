@@ -128,7 +128,7 @@ constexpr Field<GameSettings> kSettingsFields[] = {
      [](const json& v, const std::string& p, GameSettings& s) {
        game::ServerAddress server;
        readObject(v, p, std::span<const Field<game::ServerAddress>>(kServerFields), server);
-       require(v, p, {"host", "port"});
+       require(v, p, {"host"});
        s.server = server;
      }},
     {"fileStore",

@@ -8,6 +8,7 @@
 #include "game/account/loading_scene.hpp"
 #include "game/account/player_state.hpp"
 #include "game/account/sign_in_handlers.hpp"
+#include "game/foundation/analytics.hpp"
 #include "game/foundation/popup.hpp"
 #include "game/menu/main_menu_scene.hpp"
 #include "game/network/network_link.hpp"
@@ -160,9 +161,9 @@ void Game::onNotification(const platform::Notification& notification) {
   const auto name = notification.custom->find("name");
   if (name == notification.custom->end()) return;
   std::string_view event;
-  if (name->second == "invite") event = "push_inviteToPlay";
-  if (name->second == "msg") event = "push_message";
-  if (name->second == "friendRequest") event = "push_friendRequest";
+  if (name->second == "invite") event = analytics_events::kPushInviteToPlay;
+  if (name->second == "msg") event = analytics_events::kPushMessage;
+  if (name->second == "friendRequest") event = analytics_events::kPushFriendRequest;
   if (event.empty()) return;
   scope_->after(kNotificationAnalyticsDelayMs, [this, event] {
     if (analytics_) analytics_->log(event);

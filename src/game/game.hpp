@@ -85,7 +85,6 @@ class Game {
   [[nodiscard]] Preferences& preferences() { return preferences_; }
   [[nodiscard]] platform::SystemUi& systemUi() const { return *systemUi_; }
   [[nodiscard]] platform::Random& random() const { return *random_; }
-  [[nodiscard]] const platform::SignInServices& signInServices() const { return signIn_; }
   // Services; null when theirs failed to load.
   [[nodiscard]] TextureManager* textures() const { return textures_.get(); }
   [[nodiscard]] AudioManager* audio() const { return audio_.get(); }
@@ -94,7 +93,7 @@ class Game {
   [[nodiscard]] SystemEvents* systemEvents() const { return systemEvents_.get(); }
   [[nodiscard]] TaskQueue* tasks() const { return tasks_.get(); }
   [[nodiscard]] Popup* popup() const { return popup_.get(); }
-  // The sign-in wrappers and handlers, over `signInServices()`.
+  // The sign-in wrappers and handlers, over the phone's sign-in services.
   [[nodiscard]] FacebookManager* facebookManager() const { return facebookManager_.get(); }
   [[nodiscard]] GoogleManager* googleManager() const { return googleManager_.get(); }
   [[nodiscard]] FacebookHandler* facebookHandler() const { return facebookHandler_.get(); }

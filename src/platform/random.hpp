@@ -12,7 +12,6 @@ class Random {
   // A whole number from `low` to `high`, both included.
   int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
   double unit() { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-  void reseed(std::uint64_t seed) { engine_.seed(seed); }
 
  private:
   std::mt19937_64 engine_;

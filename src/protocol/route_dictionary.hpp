@@ -23,7 +23,6 @@ class RouteDictionary {
 
   [[nodiscard]] std::optional<std::int64_t> code(std::string_view route) const;
   [[nodiscard]] const std::string* route(std::int64_t code) const;
-  [[nodiscard]] bool holdsDictionary() const { return holdsDictionary_; }
   // Set only while the reply switched the protobuf variant on.
   [[nodiscard]] const Protobuf* protobuf() const { return protobuf_ ? &*protobuf_ : nullptr; }
 

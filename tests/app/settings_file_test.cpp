@@ -63,6 +63,11 @@ TEST(SettingsFileTest, MissingKeysKeepTheirDefaults) {
   EXPECT_EQ(partial.server->port, 1);
   EXPECT_EQ(partial.fileStore.url, defaults.fileStore.url);
   EXPECT_EQ(partial.fileStore.probePort, 65535);
+
+  const auto hostOnly = parsed(R"({ "server": { "host": "h" } })");
+  ASSERT_TRUE(hostOnly.server);
+  EXPECT_EQ(hostOnly.server->port, 700) << "the game server's port unless told otherwise";
+  EXPECT_FALSE(hostOnly.server->secure);
 }
 
 TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
@@ -87,7 +92,6 @@ TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
       {R"({ "fileStore": { "probePort": -1 } })",
        "settings: 'fileStore.probePort' must be a whole number from 1 to 65535"},
       {R"({ "server": { "port": 700 } })", "settings: 'server.host' is missing"},
-      {R"({ "server": { "host": "h" } })", "settings: 'server.port' is missing"},
       {R"({ "server": { "host": "", "port": 1 } })", "settings: 'server.host' must not be empty"},
       {R"({ "server": { "host": 5, "port": 1 } })", "settings: 'server.host' must be a text"},
       {R"({ "server": { "host": "h", "port": 1, "secure": "no" } })",

@@ -40,11 +40,18 @@ class LocalServerJourney : public ::testing::Test {
     // The server's time moves with the devices' virtual time instead of the wall clock, for journeys that
     // wait minutes (a refill, a cooldown); its rounds then run on virtual time too.
     bool virtualServerClock = false;
+    // Every frame of every device and of the server passes in virtual time only, never waiting for the wall
+    // clock: for runs of hours (faults, soaks). Implies `virtualServerClock`.
+    bool virtualTime = false;
+    // With `virtualTime`: the real time each frame of a device polls its sockets at least.
+    double virtualFramePollMs = 0;
     std::int64_t challengeGoal = server::WeeklyChallenge::kDefaultGoal;  // words a week
   };
 
   explicit LocalServerJourney(Options options)
-      : options_(std::move(options)), network_(platform::TlsOptions{}), random_(options_.seed) {
+      : options_(withVirtualTime(std::move(options))),
+        network_(platform::TlsOptions{}),
+        random_(options_.seed) {
     std::string folder =
         (std::filesystem::temp_directory_path() / (options_.folderPrefix + "-XXXXXX")).string();
     if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make a folder");
@@ -99,9 +106,11 @@ class LocalServerJourney : public ::testing::Test {
     TestGame::Options o{.draws = draws,
                         .settings = std::move(s),
                         .preferences = &d.preferences,
-                        .network = &network_,
+                        .network = deviceNetwork_ != nullptr ? deviceNetwork_ : &network_,
                         .credentials = &d.credentials,
-                        .eachFrame = [this] { server_->poll(); }};
+                        .eachFrame = [this] { server_->poll(); },
+                        .realPace = !options_.virtualTime,
+                        .unpacedPollMs = options_.virtualFramePollMs};
     if (options_.localSignIn) o.localSignIn = server_->localAccounts();
     // As on the desktop with the local server, the rewarded videos are the plainly labelled stand-in.
     o.localVideo = true;
@@ -157,7 +166,39 @@ class LocalServerJourney : public ::testing::Test {
     }
   }
 
+  // Moves the server's clock and every device's on by `ms` at once, with no frame in between: phones asleep
+  // in a pocket, whose loops stop while the world goes on. Needs `virtualServerClock`.
+  void sleepAll(double ms) {
+    ASSERT_TRUE(options_.virtualServerClock) << "the server's clock would not move";
+    virtualClock_.advance(ms);
+    for (auto& d : devices_) {
+      if (d->game) d->game->clock_.advance(ms);
+    }
+  }
+
   [[nodiscard]] server::LocalServer& server() const { return *server_; }
+
+  // The loopback network the devices use unless `useNetwork` names another (one that wraps it, say).
+  [[nodiscard]] platform::Network& journeyNetwork() { return network_; }
+  // Devices started from now on use `network`, which outlives them.
+  void useNetwork(platform::Network& network) { deviceNetwork_ = &network; }
+  // The time every device and the server share when `virtualServerClock` is on.
+  [[nodiscard]] const platform::Clock& virtualClock() const { return virtualClock_; }
+  // Runs after each frame of all the devices, for checks that watch every frame.
+  std::function<void()> afterEachFrame;
+
+  // Runs a script like `play`, but a failed step is only reported: for runs in which something is expected
+  // to go wrong. False, with why in `why`, when a step failed.
+  bool tryPlay(Device& who, const std::string& script, std::string& why) {
+    std::ostringstream out, errors;
+    AllDevices loop(*this, who);
+    tools::ScriptDriver driver(
+        who.game->engine(), loop, [](const Bitmap&, const std::string&) { return true; }, out);
+    std::istringstream in(script);
+    const bool ran = driver.runAll(in, options_.folderPrefix, errors);
+    why = errors.str();
+    return ran;
+  }
 
   // The local accounts as the picker names them.
   static constexpr std::string_view kAda = "Local account: Ada (social network)";
@@ -187,11 +228,16 @@ class LocalServerJourney : public ::testing::Test {
   }
 
  private:
+  static Options withVirtualTime(Options o) {
+    if (o.virtualTime) o.virtualServerClock = true;
+    return o;
+  }
   void step(double ms) {
     if (options_.virtualServerClock) virtualClock_.advance(ms);
     for (auto& d : devices_) {
       if (d->game) d->game->advance(ms);
     }
+    if (afterEachFrame) afterEachFrame();
   }
   class AllDevices final : public tools::LoopDriver {
    public:
@@ -217,6 +263,7 @@ class LocalServerJourney : public ::testing::Test {
   platform::Random random_;
   std::filesystem::path serverData_;
   std::unique_ptr<server::LocalServer> server_;
+  platform::Network* deviceNetwork_ = nullptr;
   std::vector<std::unique_ptr<Device>> devices_;
 };
 

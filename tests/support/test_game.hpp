@@ -63,12 +63,21 @@ class TestGame {
     // The advertising SDK played locally, as the desktop game has it with its local server; `ads` is then not
     // used. The videos play through `videoScreen`.
     bool localVideo = false;
+    // Over a network each frame waits for its real time, so that socket events land between frames as they
+    // would; without pacing a frame polls the sockets once and goes on, for long runs against a server whose
+    // clock is virtual too (loopback replies then arrive a frame or two later in virtual time).
+    bool realPace = true;
+    // Without pacing, each frame still polls the sockets for at least this much real time, so that a loopback
+    // reply lands in the frame after its request as it would in play (0: one poll a frame).
+    double unpacedPollMs = 0;
   };
 
   explicit TestGame(Options options)
       : random_(options.seed),
         push_(random_),
         network_(options.network),
+        realPace_(options.realPace),
+        unpacedPollMs_(options.unpacedPollMs),
         eachFrame_(std::move(options.eachFrame)) {
     directories_.resources = VARNOLO_RES_DIR;
     std::string folder = (std::filesystem::temp_directory_path() / "varnolo-test-XXXXXX").string();
@@ -159,7 +168,7 @@ class TestGame {
     }
     for (double done = 0; done < ms; done += engine::Engine::kFrameMs) {
       const double step = std::min(engine::Engine::kFrameMs, ms - done);
-      const double until = realClock_.monotonicMs() + step;
+      const double until = realClock_.monotonicMs() + (realPace_ ? step : unpacedPollMs_);
       do {
         if (eachFrame_) eachFrame_();
         if (network_ != nullptr) network_->poll();
@@ -236,6 +245,8 @@ class TestGame {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<game::Game> game_;
   platform::Network* network_;
+  bool realPace_;
+  double unpacedPollMs_;
   std::function<void()> eachFrame_;
   std::unique_ptr<game::ServerLink> link_;
   std::vector<std::string> errors;

@@ -681,13 +681,9 @@ def ingame():
          shine_glow("ingame/hintglow", 190, 180, HINT_W, HINT_H, [(0.1, 0.14, 10), (0.9, 0.2, 8), (0.86, 0.88, 9)]))
     save("files/masks/hintmask.jpg.svg", mask_for("ingame/hint", HINT_W, HINT_H))
     save("atlases/ingame/heartscount.svg", heartscount())
-    save("atlases/ingame/guesstab.svg", guess_tab(True))
-    save("atlases/ingame/guesstabunselected.svg", guess_tab(False))
-    pair("ingame", "guess", GUESS_BTN_W, GUESS_BTN_H, accent_look("green"), "GUESS")
     save("atlases/ingame/showchat.svg", chat_tab("showchat", True))
     save("atlases/ingame/hidechat.svg", chat_tab("hidechat", False))
     save("atlases/ingame/wordnotguessed.svg", wordnotguessed())
-    save("atlases/ingame/wordguessedtxt.svg", wordguessedtxt())
     for frame, shared_pic in (("hourlyheart", "hourlyheart"), ("giftbox", "giftbox"),
                               ("buttonshine", "buttonshine"), ("crown", "crown")):
         use("ingame", frame, f"shared/{shared_pic}.svg")
@@ -783,6 +779,8 @@ def leaderboard():
                                       deco=lambda svg, x, y: star(svg, x + 6, y - 2, 24, rotate=-8)))
     save(f"{lb}/friendsrank.svg", heading("leaderboard/friendsrank", 470, 84, "FRIENDS RANK", cap=40,
                                           deco=lambda svg, x, y: friends_icon(svg, x - 26, y - 30, 56, False)))
+    save(f"{lb}/myrank.svg", heading("leaderboard/myrank", 300, 84, "MY RANK", cap=40,
+                                     deco=lambda svg, x, y: ic.person(svg, x - 2, y - 28, 52)))
     save(f"{lb}/loginperkstxt.svg", heading("leaderboard/loginperkstxt", 500, 84, "LOG IN PERKS", cap=40,
                                             deco=lambda svg, x, y: dd.sparkle(svg, x, y, 22)))
 
@@ -823,6 +821,15 @@ def leaderboard():
             path(disc, fill=c("paperlight"), stroke=c("ink"), width=INK - 1),
             path(head, fill=c("gold"), stroke=c("ink"), width=4))
     save(f"{lb}/arrowup.svg", svg)
+    # Its partner points down, the disc's shadow still falling to the lower right.
+    svg = Svg(64, 56, "leaderboard/arrowdown")
+    pen = svg.pen
+    disc = pen.circle(32, 27, 23, amp=0.8)
+    head = pen.polygon([(32, 41), (19, 21), (45, 21)], amp=0.4, step=6, round_corners=3)
+    svg.add(group([path(disc, fill=c("papershadow"))], transform="translate(2 3)"),
+            path(disc, fill=c("paperlight"), stroke=c("ink"), width=INK - 1),
+            path(head, fill=c("gold"), stroke=c("ink"), width=4))
+    save(f"{lb}/arrowdown.svg", svg)
 
     svg = Svg(120, 36, "leaderboard/scrolldots")
     for i in range(3):
@@ -855,13 +862,20 @@ def leaderboard():
             else:
                 save(f"{lb}/{frame}.svg", picture)
 
+    # The small heart button: the big one's paper look at two thirds of its size.
+    for frame, pressed in (("heartbuttonsmallup", False), ("heartbuttonsmalldown", True)):
+        save(f"{lb}/{frame}.svg", round_button("leaderboard/heartbuttonsmallup", 72, PAPER_LOOK,
+                                               lambda svg, cx, cy, r: heart(svg, cx, cy + r * 0.04, r * 1.2),
+                                               pressed=pressed))
+
     for frame, icon in (("perkschat", ic.chat_icon), ("perkshelp", ic.help_bubbles), ("perkshearts", ic.hearts_unlock),
                         ("perkstats", ic.bar_chart), ("perkinvite", ic.paper_plane)):
         svg = Svg(100, 100, f"leaderboard/{frame}")
         svg.add(icon(svg, 6, 6, 88, False))
         save(f"{lb}/{frame}.svg", svg)
 
-    for frame, shared_pic in (("hearts", "heart"), ("hourlyheart", "hourlyheart"), ("giftbox", "giftbox"),
+    for frame, shared_pic in (("hearts", "heart"), ("hourlyheart", "hourlyheart"),
+                              ("hourlyheartbase", "hourlyheartbase"), ("giftbox", "giftbox"),
                               ("buttonshine", "buttonshine"), ("crown", "crown")) + FRAME_USES:
         use("leaderboard", frame, f"shared/{shared_pic}.svg")
 
@@ -967,6 +981,21 @@ def avatar_frames():
 # The keyboard's symbol keys: the character and the stem of its frame names.
 SYMBOLS = [("-", "minus"), ("'", "apostrophe"), (".", "period"), (",", "comma"), ("!", "exclaim"),
            ("?", "question"), ("@", "at"), ("#", "hash"), ("&", "amp"), ("+", "plus")]
+
+
+def guess_row():
+    """The row above the keys: the guess box in its two looks, its guess and clear buttons and the banner of a
+    right guess. (Their wobble keeps the seeds they were first drawn with.)"""
+    kbd = "atlases/keyBoard"
+    save(f"{kbd}/guesstab.svg", guess_tab(True))
+    save(f"{kbd}/guesstabunselected.svg", guess_tab(False))
+    for state in ("up", "down"):
+        pressed = state == "down"
+        save(f"{kbd}/guess{state}.svg",
+             button("ingame/guess", GUESS_BTN_W, GUESS_BTN_H, accent_look("green"), "GUESS", pressed=pressed))
+        save(f"{kbd}/clear{state}.svg",
+             button("keyBoard/clear", GUESS_BTN_W, GUESS_BTN_H, accent_look("red"), "CLEAR", pressed=pressed))
+    save(f"{kbd}/wordguessedtxt.svg", wordguessedtxt())
 
 
 def keyboard():
@@ -1172,7 +1201,7 @@ def friends_panel():
 
 
 JOBS = [dialog_buttons, unfriend, reconnect, rate, login, shop, loading, mainmenu, profilepic, masks, shared, heartbar, ingame,
-        leaderboard, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge, friends_panel,
+        leaderboard, guess_row, keyboard, reward, bonus, avatar_frames, buttonreveal, profile_badge, friends_panel,
         menu_pages]
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import math
 import doodles as dd
 import icons as ic
 from sketch import (BOLD, BUTTON_DEPTH, INK, INK_CARD, INK_FINE, PAPER_LOOK, PRESS_SHIFT, WOBBLE, Svg, accent_look, c,
-                    fit_size, group, hatch, hatch_patch, headline, heart, path, round_button)
+                    fit_size, group, hatch, hatch_patch, headline, heart, path, round_button, row_strip)
 
 
 def rescaled(svg, w, h):
@@ -215,20 +215,10 @@ def friend_tab():
     """A friend's row: a strip of pale paper, its avatar end a shade darker and a faint rule under the name."""
     svg = Svg(ROW_W, ROW_H, "ingame/Playertab")
     pen = svg.pen
-    m = INK_CARD / 2 + 3
-    bw, bh = ROW_W - 2 * m - 6, ROW_H - 2 * m - 7
-    body = pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26)
-    end = pen.rrect(m, m, ROW_END, bh, bh * 0.3, amp=1.0, step=20)
-    clip = svg.clip(body)
-    svg.add(group([path(body, fill=c("papershadow"))], transform="translate(6 7)", opacity=0.85),
-            path(body, fill=c("paperlight")),
-            group([path(end, fill=c("paperdark"), opacity=0.8),
-                   path(body, stroke=c("paperdark"), width=16, opacity=0.6)], clip=clip),
-            path(pen.line(ROW_END + 26, 92, ROW_END + 330, 93, bow=0.6), stroke=c("paperdark"), width=3),
-            hatch_patch(svg, body, m + bw, m + bh, bw * 0.14, bh * 0.7, c("papershadow"), spacing=10, opacity=0.55),
-            path(body, stroke=c("ink"), width=INK),
-            path(pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26), stroke=c("ink"), width=INK_FINE, opacity=0.3))
-    return svg
+
+    def rule(m, bh):  # under the name
+        return path(pen.line(ROW_END + 26, 92, ROW_END + 330, 93, bow=0.6), stroke=c("paperdark"), width=3)
+    return row_strip(svg, ROW_END, rule, 0.14)
 
 
 # The avatar of a request row lies under the row's base and shows through a hole in it; a search result's avatar

@@ -16,7 +16,7 @@ import friends as fp
 import icons as ic
 from sketch import (BOLD, BUTTON_DEPTH, INK, INK_CARD, INK_FINE, PRESS_SHIFT, SEMI, WOBBLE, Svg, accent_look,
                     button, c, card_onto, fit_size, friends_icon, group, hatch_patch, headline, heart, lettering,
-                    path, star, tape_strip)
+                    path, row_strip, star, tape_strip)
 
 PAGE_W, PAGE_H = 1380, 700
 PAGE_RADIUS = 44
@@ -159,21 +159,11 @@ def top_guesser_row():
     """One top guesser: a strip of pale paper, its avatar end darker, like the friends panel's rows."""
     svg = Svg(ROW_W, ROW_H, "mainmenu/topguesserbase")
     pen = svg.pen
-    m = INK_CARD / 2 + 3
-    bw, bh = ROW_W - 2 * m - 6, ROW_H - 2 * m - 7
-    body = pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26)
-    end = pen.rrect(m, m, ROW_END, bh, bh * 0.3, amp=1.0, step=20)
-    clip = svg.clip(body)
-    svg.add(group([path(body, fill=c("papershadow"))], transform="translate(6 7)", opacity=0.85),
-            path(body, fill=c("paperlight")),
-            group([path(end, fill=c("paperdark"), opacity=0.8),
-                   path(body, stroke=c("paperdark"), width=16, opacity=0.6)], clip=clip),
-            path(pen.line(m + ROW_END, m + 8, m + ROW_END + 1, m + bh - 8, bow=0.5), stroke=c("papershadow"),
-                 width=INK_FINE, opacity=0.8),
-            hatch_patch(svg, body, m + bw, m + bh, bw * 0.1, bh * 0.7, c("papershadow"), spacing=10, opacity=0.55),
-            path(body, stroke=c("ink"), width=INK),
-            path(pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26), stroke=c("ink"), width=INK_FINE, opacity=0.3))
-    return svg
+
+    def rule(m, bh):  # parts the avatar's end from the rest
+        return path(pen.line(m + ROW_END, m + 8, m + ROW_END + 1, m + bh - 8, bow=0.5), stroke=c("papershadow"),
+                    width=INK_FINE, opacity=0.8)
+    return row_strip(svg, ROW_END, rule, 0.1)
 
 
 # ----------------------------------------------------------------------------------------------------------------

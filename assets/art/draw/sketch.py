@@ -554,6 +554,28 @@ def card_onto(svg, x, y, w, h, tape=("tl", "br"), radius=34, k=1.0, fill="paper"
     return body
 
 
+def row_strip(svg, end_w, rule, hatch_share):
+    """A row of a list over the whole of svg: a strip of pale paper on its shadow, its left end (end_w wide, where
+    the avatar lies) a shade darker, hatching at its right end (hatch_share of its width) and an ink edge.
+    rule(m, bh) draws the faint line that the row's kind adds, given the strip's margin and height."""
+    pen = svg.pen
+    m = INK_CARD / 2 + 3
+    bw, bh = svg.w - 2 * m - 6, svg.h - 2 * m - 7
+    body = pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26)
+    end = pen.rrect(m, m, end_w, bh, bh * 0.3, amp=1.0, step=20)
+    clip = svg.clip(body)
+    svg.add(group([path(body, fill=c("papershadow"))], transform="translate(6 7)", opacity=0.85),
+            path(body, fill=c("paperlight")),
+            group([path(end, fill=c("paperdark"), opacity=0.8),
+                   path(body, stroke=c("paperdark"), width=16, opacity=0.6)], clip=clip),
+            rule(m, bh),
+            hatch_patch(svg, body, m + bw, m + bh, bw * hatch_share, bh * 0.7, c("papershadow"), spacing=10,
+                        opacity=0.55),
+            path(body, stroke=c("ink"), width=INK),
+            path(pen.rrect(m, m, bw, bh, bh * 0.3, amp=1.6, step=26), stroke=c("ink"), width=INK_FINE, opacity=0.3))
+    return svg
+
+
 def tape_strip(svg, corner, x, y, w, h, length=112, breadth=40, k=1.0):
     pen = svg.pen
     length, breadth = length * k, breadth * k

@@ -20,11 +20,6 @@ class Shape : public DisplayObject {
     style_.fill = c;
     invalidate();
   }
-  void setStroke(Color c, float width) {
-    style_.stroke = c;
-    style_.strokeWidth = width;
-    invalidate();
-  }
 
  protected:
   explicit Shape(ShapeStyle style) : style_(style) {}

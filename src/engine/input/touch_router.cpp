@@ -1,6 +1,7 @@
 #include "engine/input/touch_router.hpp"
 
 #include <cmath>
+#include <iterator>
 
 namespace varnolo::engine {
 
@@ -65,7 +66,8 @@ void TouchRouter::watchFrom(const std::shared_ptr<DisplayObject>& holder) {
 
 bool TouchRouter::intercepted(const TouchEvent& event) {
   const auto watchers = watching_;  // a listener may end the touch or add interceptors
-  for (const auto& w : watchers) {
+  for (auto it = watchers.begin(); it != watchers.end(); ++it) {
+    const Watcher& w = *it;
     const auto owner = w.owner.lock();
     if (!owner || !owner->onStage()) continue;
     const bool takes = w.listener(event);
@@ -74,7 +76,12 @@ bool TouchRouter::intercepted(const TouchEvent& event) {
     if (!takes || ending) continue;
     auto victim = stage_->focus();
     if (!victim) victim = holder_.lock();
+    // The owner now holds the touch: its own later interceptors go on watching it, while those of the objects
+    // around it (scroll views that would take it in turn) see no more of it.
     watching_.clear();
+    for (auto next = std::next(it); next != watchers.end() && next->owner.lock() == owner; ++next) {
+      watching_.push_back(*next);
+    }
     moved_ = true;
     holder_ = owner;
     // The focus moves first, so that the holder's cancellation finds it gone and leaves it alone.

@@ -27,7 +27,8 @@ class TouchRouter {
   // An interceptor watches every phase of a touch held by its owner or by anything inside it, before the
   // holder sees it (the Began after). Returning true for a Began or a Moved takes the touch over: the holder
   // gets a Cancelled touch, the owner gets the focus and the touch is no tap. Scroll views use it to take a
-  // drag away from the buttons and rows in their content. Interceptors end with their owners; the innermost
+  // drag away from the buttons and rows in their content; the owner's own later interceptors go on watching
+  // a touch it took, those of the objects around it do not. Interceptors end with their owners; the innermost
   // is asked first.
   using Interceptor = std::function<bool(const TouchEvent&)>;
   void addInterceptor(const std::shared_ptr<DisplayObject>& owner, Interceptor listener);

@@ -79,15 +79,6 @@ void AnimationState::addAnimation(int track, std::string_view name, bool loop, f
   queue_.push_back(entry);
 }
 
-void AnimationState::clearTrack(int track) {
-  if (track < 0 || track >= kTracks) throw std::out_of_range("no track " + std::to_string(track));
-  queue_.clear();
-  auto old = std::exchange(from_, std::nullopt);
-  if (old) notify(listeners.end, *old);
-  old = std::exchange(current_, std::nullopt);
-  if (old) notify(listeners.end, *old);
-}
-
 void AnimationState::start(TrackEntry entry) {
   if (current_) {
     entry.mixDuration = data_->mix(*current_->animation, *entry.animation);

@@ -22,7 +22,6 @@ class AnimationStateData {
 
   [[nodiscard]] const SkeletonData& skeletonData() const { return *data_; }
   [[nodiscard]] float defaultMix() const { return defaultMix_; }
-  void setDefaultMix(float seconds) { defaultMix_ = seconds; }
   // Throws std::invalid_argument for an animation the skeleton does not have.
   void setMix(std::string_view from, std::string_view to, float seconds);
   [[nodiscard]] float mix(const Animation& from, const Animation& to) const;
@@ -68,15 +67,12 @@ class AnimationState {
   // Queues the animation to start `delay` seconds after the entry before it starts (when at or below 0: that
   // many seconds before the one before ends, counting one pass of a looping animation).
   void addAnimation(int track, std::string_view name, bool loop, float delay = 0);
-  // Fades the track out of nothing: the skeleton stays in the pose it has.
-  void clearTrack(int track);
 
   void update(float seconds);
   // Poses the skeleton from its setup pose; returns false (and leaves it alone) when nothing plays.
   bool apply(Skeleton& skeleton) const;
 
   [[nodiscard]] const TrackEntry* current(int track = 0) const;
-  [[nodiscard]] float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale; }
   [[nodiscard]] const AnimationStateData& data() const { return *data_; }
 

@@ -41,7 +41,6 @@ class Skeleton {
   Skeleton& operator=(const Skeleton&) = delete;
 
   [[nodiscard]] const SkeletonData& data() const { return *data_; }
-  [[nodiscard]] const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
   [[nodiscard]] std::vector<Bone>& bones() { return bones_; }
   [[nodiscard]] const std::vector<Bone>& bones() const { return bones_; }
   [[nodiscard]] std::vector<Slot>& slots() { return slots_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +39,12 @@ class Scheduler {
   // When the next timer is due; infinity when none.
   [[nodiscard]] double nextDueMs() const;
   [[nodiscard]] bool hasFrameListeners() const;
+  // The timers and frame listeners whose scope still lives: for checks that nothing piles up over hours.
+  [[nodiscard]] std::size_t liveTasks() const {
+    const auto live = [](const auto& entry) { return !entry.owner.expired(); };
+    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), live) +
+                                    std::count_if(frames_.begin(), frames_.end(), live));
+  }
   void report(std::exception_ptr error) { onError_(std::move(error)); }
 
  private:

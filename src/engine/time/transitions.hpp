@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ class Transitions {
   void cancelAll(const DisplayObject* target);
   void update(double nowMs);
   [[nodiscard]] bool active() const { return !running_.empty(); }
+  // The transitions under way, for checks that nothing piles up over hours.
+  [[nodiscard]] std::size_t runningCount() const { return running_.size(); }
 
  private:
   struct Running {

@@ -61,7 +61,6 @@ class ScrollView final : public Group {
   void stop();
   // Whether the content glides on by itself (a flick, a glide, an ease back), and whether a finger drags it.
   [[nodiscard]] bool moving() const { return phase_ == Motion::Flicking || phase_ == Motion::Gliding; }
-  [[nodiscard]] bool dragging() const { return phase_ == Motion::Dragging; }
 
   // Began, Moved (for every change) and Ended for each drag, flick, glide or wheel turn.
   void setScrollListener(std::function<void(const ScrollEvent&)> listener) {

@@ -155,16 +155,6 @@ void TextField::setText(std::string text) {
   layout();
 }
 
-void TextField::setPlaceholder(std::string placeholder) {
-  options_.placeholder = std::move(placeholder);
-  placeholder_->setText(options_.placeholder);
-}
-
-void TextField::setMaxLength(std::optional<std::size_t> maxLength) {
-  options_.maxLength = maxLength;
-  setText(text_);
-}
-
 void TextField::type(const std::string& typed) {
   std::string accepted;
   std::size_t length = utf8Length(text_);

@@ -52,8 +52,6 @@ class TextField final : public Group {
   [[nodiscard]] const std::string& text() const { return text_; }
   // Sets the text without an Editing event, as a program's change is no typing; cut to the maximum length.
   void setText(std::string text);
-  void setPlaceholder(std::string placeholder);
-  void setMaxLength(std::optional<std::size_t> maxLength);
 
   void setFocus(bool focused);
   [[nodiscard]] bool focused() const;

@@ -11,6 +11,7 @@
 #include "game/account/friend_pictures.hpp"
 #include "game/account/loading_network.hpp"
 #include "game/account/player_state.hpp"
+#include "game/foundation/analytics.hpp"
 #include "game/foundation/frame_catalog.hpp"
 #include "game/game.hpp"
 #include "game/network/connect_procedure.hpp"
@@ -37,7 +38,7 @@ void LoadingScene::create(const std::any&) {
   auto& engine = game_->engine();
   const Size content = engine.content();
   scope_->after(kAnalyticsDelayMs, [this] {
-    if (Analytics* a = game_->analytics()) a->log("action_LoadingScene");
+    if (Analytics* a = game_->analytics()) a->log(analytics_events::kLoadingScene);
   });
 
   const auto& res = engine.directories().resources;
@@ -68,11 +69,15 @@ void LoadingScene::create(const std::any&) {
                            {kStripScale, kStripScale},
                            {static_cast<float>(mask->width()), static_cast<float>(mask->height())}});
     }
-    // Two strips one width apart slide along the bar and wrap round: an endless strip.
+    // Two strips one width apart slide along the bar at two units a frame and wrap round one width later:
+    // an endless strip. (A jump back to a fixed place, as on a narrow portrait bar, would leave this wide
+    // bar half empty.)
     scope_->onFrame([first, second, at, stripWidth](const engine::FrameEvent& e) {
-      const float phase = static_cast<float>(std::fmod(e.timeMs, kStripCycleMs) / kStripCycleMs);
-      if (auto a = first.lock()) a->setX(at.x - stripWidth + phase * stripWidth);
-      if (auto b = second.lock()) b->setX(at.x + phase * stripWidth);
+      if (!(stripWidth > 0)) return;
+      const auto offset = static_cast<float>(std::fmod(
+          e.timeMs / engine::Engine::kFrameMs * kStripUnitsPerFrame, static_cast<double>(stripWidth)));
+      if (auto a = first.lock()) a->setX(at.x - stripWidth + offset);
+      if (auto b = second.lock()) b->setX(at.x + offset);
     });
 
     engine::TextStyle style{std::string(textures->fontFileName(FontKey::Bold)), kStatusSize, kInk,

@@ -37,8 +37,8 @@ class LoadingScene final : public engine::Scene {
   static constexpr float kStripHeightFraction = 0.92f;
   static constexpr float kStatusSize = 60;
   static constexpr float kStatusAboveBottom = 95;
-  // One strip's width passes the bar in this time.
-  static constexpr double kStripCycleMs = 1200;
+  // The strips move this far to the right at every frame.
+  static constexpr double kStripUnitsPerFrame = 2;
 
   static constexpr double kWatchdogMs = 10000;
   static constexpr double kCheckAfterTroubleMs = 1000;

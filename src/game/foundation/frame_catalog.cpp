@@ -37,6 +37,7 @@ std::vector<FrameRef> namedFrames() {
   append(all, guess_box_frames::kAll);
   append(all, leaderboard_frames::kAll);
   append(all, leaderboard_frames::kPlayerFrames);
+  append(all, leaderboard_frames::kCarried);
   append(all, menu_frames::kAll);
   append(all, hint_frames::kAll);
   append(all, effect_frames::kAll);

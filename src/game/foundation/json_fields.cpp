@@ -62,7 +62,11 @@ bool isTrue(const json& object, const char* key) {
 }
 
 std::optional<std::string> playerId(const json& value) {
-  if (value.is_string()) return value.get<std::string>();
+  if (value.is_string()) {
+    // A text that long is no one's id, and would be stored and sent back on every request.
+    if (value.get_ref<const std::string&>().size() > kLongestPlayerId) return std::nullopt;
+    return value.get<std::string>();
+  }
   if (auto n = wholeNumber(value)) return std::to_string(*n);
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@ namespace varnolo::game::json_fields {
 [[nodiscard]] std::optional<bool> boolean(const nlohmann::json& object, const char* key);
 // Exactly the boolean true (a flag field).
 [[nodiscard]] bool isTrue(const nlohmann::json& object, const char* key);
-// A player id as text; ids come as texts, but a number is read as its decimal text.
+// A player id as text; ids come as texts, but a number is read as its decimal text. A text longer than
+// `kLongestPlayerId` bytes reads as nothing.
+inline constexpr std::size_t kLongestPlayerId = 256;
 [[nodiscard]] std::optional<std::string> playerId(const nlohmann::json& value);
 [[nodiscard]] std::optional<std::string> playerId(const nlohmann::json& object, const char* key);
 

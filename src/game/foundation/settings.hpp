@@ -15,10 +15,10 @@ inline constexpr bool kDevelopmentBuild = false;
 inline constexpr bool kDevelopmentBuild = true;
 #endif
 
-// Where the game server listens.
+// Where the game server listens: port 700 and a plain connection unless the settings say otherwise.
 struct ServerAddress {
   std::string host;
-  std::uint16_t port = 0;
+  std::uint16_t port = 700;
   bool secure = false;
 };
 

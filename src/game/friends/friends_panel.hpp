@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,42 +8,44 @@
 
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
-#include "engine/display/image.hpp"
 #include "engine/text/text.hpp"
 #include "engine/time/scope.hpp"
 #include "game/friends/friend_row.hpp"
+#include "game/friends/no_friend_text.hpp"
+#include "game/friends/panel_invite.hpp"
+#include "game/friends/panel_pieces.hpp"
+#include "game/friends/panel_slides.hpp"
 #include "game/round/key_table.hpp"
 #include "game/round/round_ui_state.hpp"
 #include "game/screen_context.hpp"
-
-namespace varnolo::engine {
-class Button;
-class TextField;
-}  // namespace varnolo::engine
 
 namespace varnolo::game {
 
 class FriendRoster;
 class FriendRowList;
 class FriendSearch;
+class GuestCard;
 class HeartBar;
 class HeartGifting;
 class InGameScreen;
 class OutsideBubbles;
+class PanelKeyboard;
+class SearchBar;
 class ShineButton;
 class UnreadBadge;
 
-// The friends side panel of the round: its tab along the right edge, the friend and request rows with their
-// private chats, the search and the guest's card. The round scene and the in-game screen call into it; it
-// slides the drawing, the leaderboard and the heart bar aside while it is open, and borrows the game keyboard
-// for the chats and the search.
+// The friends side panel of the round: its tab along the right edge with the open and close buttons, and the
+// slide that brings it in and out. It holds the pieces that live in it (the rows with their private chats,
+// the search, the guest's card, the badge and the bubbles) and is the one door through which the round scene
+// and the in-game screen reach them. While it is open the round makes room for it (`PanelSlides`) and the
+// game keyboard is lent to its chats and search (`PanelKeyboard`).
 class FriendsPanel {
  public:
   static constexpr float kSlideX = -665;
-  static constexpr double kSlideMs = 200;
-  static constexpr float kShrinkX = 0.357f;
-  static constexpr float kShrinkY = 0.33f;
-  static constexpr double kInviteGuardMs = 3000;
+  static constexpr double kSlideMs = PanelSlides::kSlideMs;
+  static constexpr float kShrinkX = PanelSlides::kShrinkX;
+  static constexpr float kShrinkY = PanelSlides::kShrinkY;
+  static constexpr double kInviteGuardMs = PanelInvite::kGuardMs;
 
   // `screen` owns the panel; its keyboard, guess box and groups are read when the panel acts.
   FriendsPanel(const ScreenContext& context, RoundUiState& state, InGameScreen& screen);
@@ -104,20 +105,7 @@ class FriendsPanel {
   void deletFriendsAndRequest();
   void clearForScene();
 
-  // The pieces of the frame; empty until built (a guest has no search pieces, a signed-in player no card).
-  struct Pieces {
-    engine::Handle<engine::Image> tab;  // `friendsTabImage`
-    engine::Handle<engine::Button> openButton;
-    engine::Handle<engine::Button> closeButton;
-    engine::Handle<engine::Image> chatLabel;    // `friendschattxt`, outside the panel group
-    engine::Handle<engine::Group> searchGroup;  // `frndAndSearchGrp`
-    engine::Handle<engine::Image> searchTab;
-    engine::Handle<engine::TextField> searchField;
-    engine::Handle<engine::Text> placeholder;
-    engine::Handle<engine::Button> closeSearchButton;
-    engine::Handle<engine::Button> inviteButton;
-    engine::Handle<engine::Group> guestGroup;  // `guestGrp`
-  };
+  using Pieces = PanelPieces;
   [[nodiscard]] const Pieces& pieces() const;
   [[nodiscard]] ShineButton* guestLoginButton() const;
 
@@ -128,36 +116,39 @@ class FriendsPanel {
   [[nodiscard]] UnreadBadge* badge() const { return badge_.get(); }
   [[nodiscard]] OutsideBubbles* bubbles() const { return bubbles_.get(); }
   [[nodiscard]] engine::Handle<engine::Group> panelGroup() const { return panelGroup_; }
-  [[nodiscard]] engine::Handle<engine::Text> noFriendText() const { return addFrndsTxt_; }
+  [[nodiscard]] engine::Handle<engine::Text> noFriendText() const { return noFriendText_.text(); }
   [[nodiscard]] FriendRow* chatRowObject() const;
 
  private:
-  struct Parts;
   void createFriendsUI();
-  // Scales `group` to the open panel's size or back to its own in `ms` (at once for 0), then runs `then`.
-  void scaleTo(engine::Group& group, bool shrink, double ms, std::function<void()> then);
-  [[nodiscard]] bool heartBarShrunkOrShrinking() const;
   void showPanelCloseButton();
   void resetPanelButtons();
+  void onSearchTabTouched();
   void onSearchFieldTouched();
   void onCloseSearch();
-  void onInvite();
-  void installInviteHooks();
-  void endInvite(std::uint64_t invite);
 
   const ScreenContext* context_;
   RoundUiState* state_;
   InGameScreen* screen_;
   std::unique_ptr<engine::Scope> scope_;
   engine::Handle<engine::Group> panelGroup_;  // `friendsPanelGroup`
+  Pieces pieces_;
+  PanelSlides slides_;
+  PanelInvite invite_;
+  NoFriendText noFriendText_;
+  std::unique_ptr<PanelKeyboard> keyboard_;
+  std::unique_ptr<GuestCard> guestCard_;
+  std::unique_ptr<SearchBar> searchBar_;
   std::unique_ptr<FriendRowList> rowList_;
   std::unique_ptr<FriendRoster> roster_;
   std::unique_ptr<FriendSearch> search_;
   std::unique_ptr<UnreadBadge> badge_;
   std::unique_ptr<OutsideBubbles> bubbles_;
   std::unique_ptr<HeartGifting> gifting_;
-  engine::Handle<engine::Text> addFrndsTxt_;
-  std::unique_ptr<Parts> parts_;
+  HeartBar* heartBar_ = nullptr;
+  // The slide of the panel and the keyboard's move beside it; a later one replaces a running one.
+  engine::TaskId panelMove_;
+  engine::TaskId keyboardMove_;
 };
 
 }  // namespace varnolo::game

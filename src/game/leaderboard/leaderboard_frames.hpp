@@ -42,6 +42,13 @@ inline constexpr FrameRef kPerkHelp{Atlas::Leaderboard, "perkshelp"};
 inline constexpr FrameRef kPerkHearts{Atlas::Leaderboard, "perkshearts"};
 inline constexpr FrameRef kPerkStats{Atlas::Leaderboard, "perkstats"};
 inline constexpr FrameRef kPerkInvite{Atlas::Leaderboard, "perkinvite"};
+// Frames the atlas carries for the leaderboard's family of screens that no step of this one shows: the down
+// arrow (the list's lower arrow is the up arrow turned over), the small heart button, the heart bar's base
+// and the own-rank heading.
+inline constexpr std::array kCarried{
+    FrameRef{Atlas::Leaderboard, "arrowdown"}, FrameRef{Atlas::Leaderboard, "heartbuttonsmallup"},
+    FrameRef{Atlas::Leaderboard, "heartbuttonsmalldown"}, FrameRef{Atlas::Leaderboard, "hourlyheartbase"},
+    FrameRef{Atlas::Leaderboard, "myrank"}};
 // The avatar frames a row can show, by the names that PlayerState::frameName gives.
 inline constexpr std::array kPlayerFrames{
     FrameRef{Atlas::Leaderboard, "playerframe1"},      FrameRef{Atlas::Leaderboard, "playerframe2"},

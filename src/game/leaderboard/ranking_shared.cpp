@@ -6,6 +6,7 @@
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "game/account/player_state.hpp"
+#include "game/foundation/analytics.hpp"
 #include "game/foundation/spinner.hpp"
 #include "game/leaderboard/leaderboard_frames.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The leaderboard's spinners are larger than the busy spinner widget's.
 constexpr float kLoadingSpinnerScale = 0.5f;
-constexpr std::string_view kHeartAnalytics = "button_leaderBoard_Sendheart";
+constexpr std::string_view kHeartAnalytics = analytics_events::kLeaderboardSendHeart;
 constexpr std::int64_t kMsPerSecond = 1000;
 
 }  // namespace

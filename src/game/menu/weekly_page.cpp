@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/widgets/widget_style.hpp"
 #include "game/account/entry_records.hpp"
 #include "game/account/player_state.hpp"
 #include "game/foundation/json_fields.hpp"
@@ -137,6 +138,7 @@ void WeeklyPage::createCenterArea() {
   content_ = carousel->add<engine::Group>();
   quill_ = {};
   text_ = {};
+  textPlate_ = {};
   nextTile_ = 1;
   const std::uint64_t build = ++build_;
 
@@ -199,6 +201,16 @@ void WeeklyPage::show(const Shown& shown) {
   text->setAnchor(0, 0.5f);
   text->setPosition(left + kTextIndent * titleWidth, y);
   text_ = text;
+  if (!shown.text.empty()) {
+    auto plate =
+        content->add<engine::RectShape>(Size{text->width() + 2 * kTextPlatePad, kTextPlateHeight * kTextSize},
+                                        engine::ShapeStyle{engine::widget_style::kPaper}, kTextPlatePad);
+    plate->setAnchor(0, 0.5f);
+    plate->setPosition(text->x() - kTextPlatePad, y);
+    plate->setAlpha(kTextPlateAlpha);
+    textPlate_ = plate;
+    content->toFront(text.get());
+  }
   if (shown.present == shown.max) {
     auto badge = content->insert(context_->textures.frameImage(menu_frames::kChallengeCompleted));
     badge->setPosition(centre.x + kBadgeRight * titleWidth, y);
@@ -238,6 +250,7 @@ Vec2 WeeklyPage::placeTile(int n) {
         content->add<engine::Image>(engine::TextureRegion{texture, all}, Size{kTileSize, kTileSize}, file);
     tile->setPosition(at.x, at.y);
   }
+  if (auto plate = textPlate_.lock()) content->toFront(plate.get());
   if (auto text = text_.lock()) content->toFront(text.get());
   return at;
 }

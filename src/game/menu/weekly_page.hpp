@@ -8,6 +8,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/display/group.hpp"
 #include "engine/display/image.hpp"
+#include "engine/display/shapes.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/text/text.hpp"
 #include "engine/time/scope.hpp"
@@ -37,6 +38,11 @@ class WeeklyPage {
   static constexpr float kTextIndent = 0.12f;
   static constexpr float kBadgeRight = 0.98f;
   static constexpr float kCountRight = 1.17f;
+  // Where the text runs over the picture's lowest tiles, a strip of paper behind it keeps it readable on any
+  // colour of the picture: this much wider than the text on each side, and as tall as its letters.
+  static constexpr float kTextPlatePad = 12;
+  static constexpr float kTextPlateHeight = 1.1f;  // of the text's size
+  static constexpr float kTextPlateAlpha = 0.85f;
   // The quill rests this far right of, and above, the centre of the last tile shown.
   static constexpr float kQuillRight = 55;
   static constexpr float kQuillRaise = 32;
@@ -97,6 +103,7 @@ class WeeklyPage {
   engine::Handle<engine::Group> content_;
   engine::Handle<engine::Image> quill_;  // the static quill beside the last tile shown
   engine::Handle<engine::Text> text_;
+  engine::Handle<engine::RectShape> textPlate_;  // behind the text, in front of the tiles
   // Numbers the builds, so that a reply shows only in the build that asked for it.
   std::uint64_t build_ = 0;
   int nextTile_ = 1;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/foundation/json_fields.hpp"
 #include "game/foundation/preferences.hpp"
 #include "game/foundation/settings.hpp"
 #include "game/game.hpp"
@@ -24,14 +25,6 @@ const json* member(const json& record, std::string_view key) {
   return it == record.end() ? nullptr : &*it;
 }
 
-// Ids come as texts; a whole number is read as its decimal text.
-std::optional<std::string> idText(const json* value) {
-  if (value == nullptr) return std::nullopt;
-  if (value->is_string()) return value->get<std::string>();
-  if (value->is_number_integer()) return value->dump();
-  return std::nullopt;
-}
-
 std::string_view platformName(Platform platform) {
   return platform == Platform::Ios ? "ios" : "android";
 }
@@ -40,7 +33,7 @@ std::string_view platformName(Platform platform) {
 
 EntryReply EntryReply::read(const json& reply) {
   EntryReply r;
-  r.uid = idText(member(reply, "uid"));
+  r.uid = json_fields::playerId(reply, "uid");
   if (const json* d = member(reply, "details"); d != nullptr && d->is_object()) {
     r.hasDetails = true;
     r.details = EntryDetails::read(*d);

@@ -275,6 +275,8 @@ void NetworkFacade::showDisconnection() {
   PopupOptions options;
   options.title = std::string(kDisconnectedTitle);
   options.text = std::string(kDisconnectedText);
+  // The reconnect button only goes away when pressed: the message stays until it is closed.
+  options.onRelease = [] {};
   options.destroy = true;
   game_->popup()->show(options);
 }

@@ -20,19 +20,27 @@ ServerLink::ServerLink(Game& game, platform::Network& network, platform::Credent
           options);
     };
   }
+  // The start-up lines name each service of the link as it is made, after the game's own.
+  const auto loaded = [&game](std::string_view key) {
+    game.logger().echo({"Loaded class: ", std::string(key)});
+  };
   facade_ = std::make_unique<NetworkFacade>(NetworkFacade::Devices{
       game, network, credentials, std::move(makeClient), std::move(server), game.playerState()});
   auth_ = std::make_unique<AuthHandler>(game, *facade_, game.facebookHandler(), game.googleHandler());
+  loaded("AUTH_HANDLER");
   game.attachNetwork(facade_.get());
   game.attachServerLink(this);
   if (PlayerState* state = game.playerState()) {
     procedure_ = std::make_unique<ConnectProcedure>(*facade_, *state);
+    loaded("CONNECTION");
     state->setRequester([facade = facade_.get()](std::string_view route, nlohmann::json body,
                                                  std::function<void(const nlohmann::json&)> onReply) {
       facade->request(route, std::move(body), std::move(onReply));
     });
     loading_ = std::make_unique<FacadeLoadingNetwork>(*facade_, *procedure_);
     game.attachLoadingNetwork(loading_.get());
+  } else {
+    game.logger().echo({"WARNING : Class could not be loaded : ", "CONNECTION", "no SETGET_CLASS"});
   }
 }
 

@@ -298,7 +298,7 @@ void GuessBox::createGuessBox(GameKeyboard& keyboard, engine::Group& keyBoardGro
   p.keyBoardGroup = std::static_pointer_cast<engine::Group>(keyBoardGroup.shared_from_this());
   p.base = base;
   p.plate = plate;
-  const auto atlas = p.context.textures.getTexture(Atlas::InGame);
+  const auto atlas = p.context.textures.getTexture(Atlas::KeyBoard);
   const float boxLeft = plate.right() + kBoxGap;
 
   auto strip = keyBoardGroup.add<engine::RectShape>(kStripSize, engine::ShapeStyle{{0, 0, 0, kStripAlpha}},

@@ -19,14 +19,19 @@ namespace varnolo::game {
 
 class GameKeyboard;
 
-// The guess box's frames, of the "ingame" atlas.
+// The guess box's frames, of the keyboard's atlas.
 namespace guess_box_frames {
-inline constexpr FrameRef kSelected{Atlas::InGame, "guesstab"};
-inline constexpr FrameRef kUnselected{Atlas::InGame, "guesstabunselected"};
-inline constexpr FrameRef kGuessUp{Atlas::InGame, "guessup"};
-inline constexpr FrameRef kGuessDown{Atlas::InGame, "guessdown"};
-inline constexpr FrameRef kGuessedBanner{Atlas::InGame, "wordguessedtxt"};
-inline constexpr std::array kAll{kSelected, kUnselected, kGuessUp, kGuessDown, kGuessedBanner};
+inline constexpr FrameRef kSelected{Atlas::KeyBoard, "guesstab"};
+inline constexpr FrameRef kUnselected{Atlas::KeyBoard, "guesstabunselected"};
+inline constexpr FrameRef kGuessUp{Atlas::KeyBoard, "guessup"};
+inline constexpr FrameRef kGuessDown{Atlas::KeyBoard, "guessdown"};
+inline constexpr FrameRef kGuessedBanner{Atlas::KeyBoard, "wordguessedtxt"};
+// The clear button's looks: the atlas carries them, and the round only ever hides the button (it builds
+// none).
+inline constexpr FrameRef kClearUp{Atlas::KeyBoard, "clearup"};
+inline constexpr FrameRef kClearDown{Atlas::KeyBoard, "cleardown"};
+inline constexpr std::array kAll{kSelected,      kUnselected, kGuessUp,  kGuessDown,
+                                 kGuessedBanner, kClearUp,    kClearDown};
 }  // namespace guess_box_frames
 
 // What the guess box asks of the screen around it. Every member may be empty.

@@ -101,6 +101,9 @@ void RoundScene::create(const std::any& params) {
   ownId_ = ownId();
   context_->log(analytics_events::kInGameScene);
   if (Popup* popup = game_->popup()) popup->destroy();
+  // Nothing of the menu's atlas shows in a round: releasing it before the round's own load keeps the peak
+  // of memory to one screen's pictures (the menu builds it again when it comes back).
+  context_->textures.destroyTexture(Atlas::MainMenu);
   screen_ = std::make_unique<InGameScreen>(*context_, ui_);
   heartBarUI_ = std::make_unique<HeartBar>(*context_);
   bonusUIClass_ = std::make_unique<BonusBanner>(*context_);
@@ -145,6 +148,16 @@ void RoundScene::startRoundScene() {
   setCallbackForOnChat();
   fetchRoundDrawing();
   context_->replayer.startStop();
+  watchForSilence();
+}
+
+void RoundScene::watchForSilence() {
+  scope_->cancel(silenceWatch_);
+  silenceWatch_ = scope_->after(kSilentRoundMs, [this] {
+    Game* game = game_;
+    tearDownRound(Road::LostConnection);
+    game->engine().scenes().gotoScene(std::string(scene_names::kRound), RoundParams{.reconnect = true});
+  });
 }
 
 void RoundScene::setCallbackForOnChat() {
@@ -249,7 +262,6 @@ void RoundScene::onOtherUser(const json& other) {
           if (auto type = text(reply, "roundType")) context_->replayer.setRoundType(*type);
           scope_->after(kBonusShowMs, [this] { bonusUIClass_->clear(); });
         }
-        heartsAtRoundStart_ = context_->player.hearts();
         screen_->removeAnimationLoadingDrawing();
         screen_->drawInstant(counter);
         context_->replayer.startStop();
@@ -359,6 +371,15 @@ void RoundScene::buildFriendsRanking(const FriendsRanks& ranks) {
 void RoundScene::onRoundMessage(const json& body) {
   if (tornDown_ || !screen_) return;
   const RoundPush push = readRoundPush(body);
+  const bool ofTheRound = std::visit(
+      [](const auto& p) {
+        using T = std::decay_t<decltype(p)>;
+        return std::is_same_v<T, round_push::RoundStart> || std::is_same_v<T, round_push::Progress> ||
+               std::is_same_v<T, round_push::RoundEnd> || std::is_same_v<T, round_push::ReplayStart> ||
+               std::is_same_v<T, round_push::Ranking> || std::is_same_v<T, round_push::Countdown>;
+      },
+      push);
+  if (ofTheRound) watchForSilence();
   std::visit(
       [this](const auto& p) {
         using T = std::decay_t<decltype(p)>;
@@ -417,7 +438,6 @@ void RoundScene::onRoundStart(const round_push::RoundStart& push) {
       scope_->after(kBonusShowMs, [this] { bonusUIClass_->clear(); });
     });
   }
-  heartsAtRoundStart_ = context_->player.hearts();
   if (!screen_->hintBar().exists()) setupHints(push.answerFile, push.hint);
 }
 
@@ -745,12 +765,15 @@ void RoundScene::resumeFunction() {
   SystemEvents* events = game_->systemEvents();
   if (events == nullptr) return;
   events->setPause(scope_->guard([this] {
+    // The server's silence is not watched while the game is away.
+    scope_->cancel(silenceWatch_);
     context_->network.notify(routes::kRemoveFromFriendChannel, json{{"uid", ownId()}});
     pauseTime_ = std::floor(game_->engine().clock().wallMs() / kMsPerSecond);
   }));
   events->setResume(scope_->guard([this] {
     const double elapsed = std::floor(game_->engine().clock().wallMs() / kMsPerSecond) - pauseTime_;
     if (elapsed < kLongSuspendSeconds) {
+      watchForSilence();
       const std::string id = ownId();
       context_->network.notify(routes::kAddToFriendChannel, json{{"uid", id}});
       context_->network.request(routes::kGetChat, json{{"uid", id}}, scope_->guard([this](const json& reply) {
@@ -799,17 +822,18 @@ void RoundScene::showAd() {
 
 void RoundScene::showLoginPrompt() {
   context_->log("button_leaderBoard_login");
-  auto dialog = std::make_shared<PopUp>(*context_);
-  dialog->openLogin(scope_->guard([this, dialog] {
-    dialog->destroyPopUp();
+  // The scene holds the dialog, which lies above every scene, so that it goes when the round ends.
+  loginDialog_ = std::make_unique<PopUp>(*context_);
+  loginDialog_->openLogin(scope_->guard([this] {
+    loginDialog_->destroyPopUp();
     Game* game = game_;
     tearDownRound(Road::SignedIn);
     game->engine().scenes().gotoScene(std::string(scene_names::kMainMenu), MainMenuParams{.play = false});
   }),
-                    scope_->guard([this] {
-                      resumeFunction();
-                      setCallbackForOnChat();
-                    }));
+                          scope_->guard([this] {
+                            resumeFunction();
+                            setCallbackForOnChat();
+                          }));
 }
 
 void RoundScene::leaveToMainMenu() {

@@ -23,6 +23,7 @@ namespace varnolo::game {
 class BonusBanner;
 class Game;
 class HeartBar;
+class PopUp;
 
 // The scene on which rounds are played one after another. It builds the round screen, joins the running
 // round (catching the drawing up), follows the server's pushes through each round's phases (replay, guessing,
@@ -41,6 +42,10 @@ class RoundScene final : public engine::Scene {
   static constexpr double kMaintenanceDelayMs = 2000;
   static constexpr double kHooksAgainMs = 500;
   static constexpr double kLongSuspendSeconds = 40;
+  // The server speaks to a round's players every second, in the round and between rounds. After this long
+  // without a word the round was never joined or the channel lost the player, though the connection looks
+  // open: the scene is rebuilt and joins again, as after a lost connection.
+  static constexpr double kSilentRoundMs = 20000;
   static constexpr std::size_t kMinDrawingBytes = 500;
   static constexpr double kPrefetchFromSeconds = 35;
   static constexpr double kMaintenanceCheckSeconds = 20;
@@ -72,6 +77,7 @@ class RoundScene final : public engine::Scene {
   void startRoundScene();
   void setCallbackForOnChat();
   void fetchRoundDrawing();
+  void watchForSilence();
   void loadDrawing(const std::string& link, const std::function<void(bool loaded)>& then);
   void joinRound(const nlohmann::json& drawingReply);
   void onOtherUser(const nlohmann::json& reply);
@@ -117,7 +123,6 @@ class RoundScene final : public engine::Scene {
   bool leaderBoardPending_ = true;
   bool friendsRankPending_ = true;
   bool atTheEndUser_ = false;
-  std::optional<std::int64_t> heartsAtRoundStart_;
   std::vector<std::string> lastTopGuessers_;
   double pauseTime_ = 0;
   std::optional<double> prevTime_;
@@ -129,6 +134,9 @@ class RoundScene final : public engine::Scene {
   std::optional<LeaderboardScreen::Bottom> bottom_;
   engine::Handle<engine::Group> frndRankAreaGrp_;
   engine::TaskId updateHeartCount_;
+  engine::TaskId silenceWatch_;
+  // The guest's sign-in dialog, while one is open.
+  std::unique_ptr<PopUp> loginDialog_;
 };
 
 }  // namespace varnolo::game

@@ -29,7 +29,6 @@ struct RoundUiState {
   bool isClosed = false;        // the heart bar is shrunk beside the panel
   bool bonusGroupFlag = true;
   bool wngFlag = true;  // the word-not-guessed group is full size
-  bool hiddenImgFlag = true;
 
   // The round.
   bool isLeaderBoard = false;  // the between-rounds leaderboard shows

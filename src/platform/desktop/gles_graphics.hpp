@@ -50,7 +50,6 @@ class GlesGraphics final : public Graphics {
   void warmUp();
   TextureId add(GlTexture texture);
   void bindTarget(TextureId target);
-  void drawElements(const DrawBatch& batch);
   void drawShortElements(const DrawBatch& batch);
   void submit(std::span<const Vertex> vertices, const void* indices, std::size_t count, bool wide);
 

@@ -42,9 +42,15 @@ std::optional<Bitmap> SdlImageCodec::decode(std::string_view fileBytes) {
   if (source == nullptr) return std::nullopt;
   const Surface loaded(IMG_Load_RW(source, 1));
   if (!loaded || loaded->w <= 0 || loaded->h <= 0) return std::nullopt;
-  // RGBA32 is R, G, B, A in memory whatever the byte order: the layout of a Bitmap.
-  const Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba || SDL_LockSurface(rgba.get()) != 0) return std::nullopt;
+  // RGBA32 is R, G, B, A in memory whatever the byte order: the layout of a Bitmap. A picture that decodes
+  // to it already is read as it is, without a converted copy: an atlas is tens of megabytes.
+  Surface converted;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) return std::nullopt;
+  }
+  SDL_Surface* const rgba = converted ? converted.get() : loaded.get();
+  if (SDL_LockSurface(rgba) != 0) return std::nullopt;
   Bitmap out(rgba->w, rgba->h);
   const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
   for (int y = 0; y < out.height; ++y) {
@@ -58,7 +64,7 @@ std::optional<Bitmap> SdlImageCodec::decode(std::string_view fileBytes) {
       to[x + 3] = a;
     }
   }
-  SDL_UnlockSurface(rgba.get());
+  SDL_UnlockSurface(rgba);
   return out;
 }
 

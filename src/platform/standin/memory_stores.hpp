@@ -13,7 +13,6 @@ namespace varnolo::platform {
 class MemoryPreferenceStore final : public PreferenceStore {
  public:
   bool save(const std::map<std::string, std::string>& values) override {
-    if (failing_) return false;
     for (const auto& [k, v] : values) values_[k] = v;
     return true;
   }
@@ -22,12 +21,11 @@ class MemoryPreferenceStore final : public PreferenceStore {
     return it == values_.end() ? std::nullopt : std::optional(it->second);
   }
   bool erase(const std::string& key) override { return values_.erase(key) > 0; }
-  // Every later save fails, as on a full disk.
-  void setFailing(bool failing) { failing_ = failing; }
+  // Everything stored, for tests that check what a run left.
+  [[nodiscard]] const std::map<std::string, std::string>& values() const { return values_; }
 
  private:
   std::map<std::string, std::string> values_;
-  bool failing_ = false;
 };
 
 class MemoryCredentialStore final : public CredentialStore {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/group.hpp"
 #include "engine/display/shapes.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -70,6 +71,40 @@ TEST_F(TouchRouterTest, TapFiresOnlyWhenTheTouchStaysPut) {
   engine().touches().touch(TouchEvent::Phase::Moved, {600, 500});
   engine().touches().touch(TouchEvent::Phase::Ended, {500, 500});
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TouchRouterTest, AfterATakeOverOnlyTheTakersOwnLaterInterceptorsWatchOn) {
+  using Phase = TouchEvent::Phase;
+  auto outer = stage().add<Group>();
+  auto inner = outer->add<Group>();
+  auto row = inner->add<RectShape>(Size{100, 100});
+  row->setPosition(100, 100);
+  std::vector<Phase> rowSaw;
+  row->setTouchListener([&](const TouchEvent& e) {
+    rowSaw.push_back(e.phase);
+    return true;
+  });
+  std::vector<Phase> outerSaw;
+  std::vector<Phase> laterSaw;
+  const auto watch = [](std::vector<Phase>& into) {
+    return [&into](const TouchEvent& e) {
+      into.push_back(e.phase);
+      return false;
+    };
+  };
+  auto& touches = engine().touches();
+  touches.addInterceptor(outer.lock(), watch(outerSaw));
+  // The first of the inner group's interceptors takes the touch at its first move.
+  touches.addInterceptor(inner.lock(), [](const TouchEvent& e) { return e.phase == Phase::Moved; });
+  touches.addInterceptor(inner.lock(), watch(laterSaw));
+
+  touches.touch(Phase::Began, {100, 100});
+  touches.touch(Phase::Moved, {100, 150});
+  touches.touch(Phase::Moved, {400, 150});
+  touches.touch(Phase::Ended, {400, 150});
+  EXPECT_EQ(rowSaw, (std::vector<Phase>{Phase::Began, Phase::Cancelled}));
+  EXPECT_EQ(laterSaw, (std::vector<Phase>{Phase::Began, Phase::Moved, Phase::Ended}));
+  EXPECT_EQ(outerSaw, (std::vector<Phase>{Phase::Began}));
 }
 
 TEST_F(TouchRouterTest, WindowPixelsMapToContentUnitsThroughTheLetterbox) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include "engine/engine.hpp"
 #include "game/account/loading_network.hpp"
 #include "game/account/player_state.hpp"
 #include "game/scene_names.hpp"
@@ -176,6 +178,37 @@ TEST_F(LoadingSceneTest, DotsDecorateTheStatusAndStartOverEveryFourthSecond) {
   EXPECT_EQ(status(), "Connecting to server");
   // Without a network the scene only shows itself.
   EXPECT_TRUE(net_.fetchedUrl.empty());
+}
+
+TEST_F(LoadingSceneTest, TheStripMovesTwoUnitsAFrameAndTheSceneIsLoggedAfterFiveAndAHalfSeconds) {
+  std::vector<const engine::DisplayObject*> strips;
+  const std::function<void(const engine::Group&)> collect = [&](const engine::Group& group) {
+    for (const auto& child : group.children()) {
+      if (child->label() == "loadingstrip") strips.push_back(child.get());
+      if (const auto* inner = dynamic_cast<const engine::Group*>(child.get())) collect(*inner);
+    }
+  };
+  collect(scene()->view());
+  ASSERT_EQ(strips.size(), 2u);
+  t_.advance(engine::Engine::kFrameMs);
+  const float first = strips[0]->x();
+  const float second = strips[1]->x();
+  EXPECT_FLOAT_EQ(second - first, strips[0]->width() * LoadingScene::kStripScale);
+  for (int frame = 1; frame <= 3; ++frame) {
+    t_.advance(engine::Engine::kFrameMs);
+    EXPECT_NEAR(strips[0]->x() - first, 2.0F * static_cast<float>(frame), 0.01F);
+    EXPECT_NEAR(strips[1]->x() - second, 2.0F * static_cast<float>(frame), 0.01F);
+  }
+
+  const auto logged = [this] {
+    std::size_t n = 0;
+    for (const auto& e : t_.firebase_.events()) n += e.name == "action_LoadingScene" ? 1 : 0;
+    return n;
+  };
+  t_.advance(5400 - 4 * engine::Engine::kFrameMs);
+  EXPECT_EQ(logged(), 0u);
+  t_.advance(200);
+  EXPECT_EQ(logged(), 1u);
 }
 
 TEST_F(LoadingSceneTest, AFailedProbeShowsItsTextsAndAlwaysTriesAgain) {

@@ -4,28 +4,18 @@
 
 #include "game/dialogs/dialog_fixture.hpp"
 #include "game/dialogs/sign_in_dialog.hpp"
+#include "support/display_search.hpp"
 
 namespace varnolo::game::testing {
 namespace {
 
-// The visible object labelled `label` inside `root`, searched depth first.
-std::shared_ptr<engine::DisplayObject> find(const engine::Group& root, std::string_view label) {
-  for (const auto& child : root.children()) {
-    if (!child->visible()) continue;
-    if (child->label() == label) return child;
-    if (auto* group = dynamic_cast<const engine::Group*>(child.get());
-        group != nullptr && dynamic_cast<const engine::Button*>(child.get()) == nullptr) {
-      if (auto found = find(*group, label)) return found;
-    }
-  }
-  return nullptr;
-}
+using ::varnolo::testing::findVisible;
 
 class NoticesTest : public ::testing::Test {
  protected:
   void tapLabel(const PopUp& popUp, std::string_view label) {
     ASSERT_TRUE(popUp.group()) << "no dialog open";
-    auto object = find(*popUp.group().get(), label);
+    auto object = findVisible(*popUp.group().get(), label);
     ASSERT_TRUE(object) << label;
     f.tap(*object);
   }
@@ -59,7 +49,7 @@ TEST_F(NoticesTest, ExitYesOutsideTheMenuStaysAndNoOrCloseCloseIt) {
 TEST_F(NoticesTest, TheNoVideosNoticeClosesOnlyByOk) {
   PopUp popUp(f.context);
   popUp.openNoAds();
-  EXPECT_FALSE(find(*popUp.group().get(), "closeup"));
+  EXPECT_FALSE(findVisible(*popUp.group().get(), "closeup"));
   // The dimmer takes the touch and closes nothing.
   f.tap(*popUp.group()->children().front());
   EXPECT_TRUE(popUp.open());
@@ -74,9 +64,9 @@ TEST_F(NoticesTest, UnfriendYesRunsTheRequestOnceAndClosesAtOnce) {
     int yes = 0;
     popUp.openUnfriend(
         std::nullopt, [&] { ++yes; }, block);
-    EXPECT_TRUE(find(*popUp.group().get(), std::string(kNoFriendName)));
-    EXPECT_TRUE(find(*popUp.group().get(),
-                     block ? "Are you sure you want to Block" : "Are you sure you want to unfriend"));
+    EXPECT_TRUE(findVisible(*popUp.group().get(), std::string(kNoFriendName)));
+    EXPECT_TRUE(findVisible(*popUp.group().get(),
+                            block ? "Are you sure you want to Block" : "Are you sure you want to unfriend"));
     tapLabel(popUp, "yesup");
     EXPECT_EQ(yes, 1);
     EXPECT_FALSE(popUp.open());
@@ -90,15 +80,15 @@ TEST_F(NoticesTest, TheNotEnoughHeartsNoticeRemovesItselfOnOk) {
   int okays = 0;
   auto atlas = f.context.textures.getTexture(Atlas::Unfriend);
   createNotEnoughHeartsPopup(f.context, *popUp.group().get(), *atlas, [&] { ++okays; });
-  EXPECT_TRUE(find(*popUp.group().get(), "You don't have enough hearts"));
+  EXPECT_TRUE(findVisible(*popUp.group().get(), "You don't have enough hearts"));
   // Its own dimmer lies over the notice beneath.
   auto notice = std::dynamic_pointer_cast<engine::Group>(popUp.group()->children().back());
   ASSERT_TRUE(notice);
-  auto okay = find(*notice, "okayup");
+  auto okay = findVisible(*notice, "okayup");
   ASSERT_TRUE(okay);
   f.tap(*okay);
   EXPECT_EQ(okays, 1);
-  EXPECT_FALSE(find(*popUp.group().get(), "You don't have enough hearts"));
+  EXPECT_FALSE(findVisible(*popUp.group().get(), "You don't have enough hearts"));
   EXPECT_TRUE(popUp.open());
 }
 

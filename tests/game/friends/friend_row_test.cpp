@@ -13,22 +13,12 @@
 #include "game/foundation/task_queue.hpp"
 #include "game/friends/private_chat.hpp"
 #include "game/round/round_fixture.hpp"
+#include "support/display_search.hpp"
 
 namespace varnolo::game::testing {
 namespace {
 
-// The visible object labelled `label` inside `root`, searched depth first.
-std::shared_ptr<engine::DisplayObject> find(const engine::Group& root, std::string_view label) {
-  for (const auto& child : root.children()) {
-    if (!child->visible()) continue;
-    if (child->label() == label) return child;
-    if (auto* group = dynamic_cast<const engine::Group*>(child.get());
-        group != nullptr && dynamic_cast<const engine::Button*>(child.get()) == nullptr) {
-      if (auto found = find(*group, label)) return found;
-    }
-  }
-  return nullptr;
-}
+using ::varnolo::testing::findVisible;
 
 class FriendRowTest : public ::testing::Test {
  protected:
@@ -264,14 +254,14 @@ TEST_F(FriendRowTest, UnfriendAndBlockRemoveTheRowOnlyWhenTheServerAgrees) {
     openChat();
     row->touchMenu();
     ASSERT_TRUE(row->menuOpen());
-    ASSERT_TRUE(find(*row->group().get(), c.block ? "blockup" : "unfriendup")) << c.name;
+    ASSERT_TRUE(findVisible(*row->group().get(), c.block ? "blockup" : "unfriendup")) << c.name;
     if (c.block) {
       row->tapBlock();
     } else {
       row->tapUnfriend();
     }
     auto dialog = f.game.engine().stage().children().back();
-    auto yes = find(*std::dynamic_pointer_cast<engine::Group>(dialog), "yesup");
+    auto yes = findVisible(*std::dynamic_pointer_cast<engine::Group>(dialog), "yesup");
     ASSERT_TRUE(yes) << c.name;
     tap(*yes);
     const auto route = c.block ? routes::kBlock : routes::kUnFriend;
@@ -289,17 +279,17 @@ TEST_F(FriendRowTest, UnfriendAndBlockRemoveTheRowOnlyWhenTheServerAgrees) {
 
 TEST_F(FriendRowTest, BuildsTheTabFromTheEntry) {
   make({"f1", "Ann", 1, 99.0, 1});
-  EXPECT_FALSE(find(*row->group().get(), "crown"));
-  EXPECT_TRUE(find(*row->group().get(), "Ann"));
-  EXPECT_TRUE(find(*row->group().get(), "profilepicA"));
+  EXPECT_FALSE(findVisible(*row->group().get(), "crown"));
+  EXPECT_TRUE(findVisible(*row->group().get(), "Ann"));
+  EXPECT_TRUE(findVisible(*row->group().get(), "profilepicA"));
   row->remove();
   make({"f1", "Ann", 1, 100.0, 1});
-  EXPECT_TRUE(find(*row->group().get(), "crown"));
+  EXPECT_TRUE(findVisible(*row->group().get(), "crown"));
 
   for (int i = 0; i < 120; ++i) row->showInsideNotif();
-  EXPECT_TRUE(find(*row->group().get(), "120")) << "counts above 99 show as they are";
+  EXPECT_TRUE(findVisible(*row->group().get(), "120")) << "counts above 99 show as they are";
   row->hideInsideNotif();
-  EXPECT_FALSE(find(*row->group().get(), "120"));
+  EXPECT_FALSE(findVisible(*row->group().get(), "120"));
   EXPECT_EQ(row->unreadCount(), 0);
 }
 
@@ -322,7 +312,7 @@ TEST_F(FriendRowTest, ASocialPictureIsFetchedIntoTheFriendsCacheFile) {
   f.client().answer(routes::kGetUserProfilePic, {{{"uid", "f9"}, {"pic", "defualt"}}});
   f.advance(0);
   EXPECT_EQ(f.network.transfers.size(), 1U);
-  EXPECT_TRUE(find(*row->group().get(), "profilepicB"));
+  EXPECT_TRUE(findVisible(*row->group().get(), "profilepicB"));
 }
 
 }  // namespace

@@ -316,6 +316,18 @@ TEST_F(TopGuessersPageTest, OnlyALongSidewaysDragOnTheListGoesToTheSwipe) {
   EXPECT_EQ(swipes_[2].position, (Vec2{start.x + 300, start.y}));
   EXPECT_EQ(swipes_[2].start, start);
   EXPECT_TRUE(taps_.empty());
+
+  // A drag that the list takes to scroll and that then turns sideways goes to the swipe all the same.
+  swipes_.clear();
+  const Vec2 down{between.x, between.y + 100};
+  touch(Phase::Began, between);
+  touch(Phase::Moved, down);
+  touch(Phase::Moved, {down.x + 300, down.y});
+  touch(Phase::Ended, {down.x + 300, down.y});
+  ASSERT_EQ(swipes_.size(), 2U);
+  EXPECT_EQ(swipes_[0].phase, Phase::Began);
+  EXPECT_EQ(swipes_[0].position, between);
+  EXPECT_EQ(swipes_[1].position, (Vec2{down.x + 300, down.y}));
 }
 
 // The page in the menu as the player sees it, for looking at: ranks, avatars in their frames (one a

@@ -178,7 +178,23 @@ TEST_F(WeeklyPageTest, TilesFillTheGridRowByRowWithTheQuillDrawingEach) {
   EXPECT_FALSE(view_->quill().playing());
   EXPECT_TRUE(quill->visible());
   EXPECT_EQ(quill->position(), (cell(2, 9) + Vec2{55, -32}));
-  EXPECT_TRUE(find("Guess ten drawings"));
+
+  // The text runs over the lowest band of the picture: it stands on a strip of paper in front of the tiles.
+  auto text = find("Guess ten drawings");
+  ASSERT_TRUE(text);
+  const auto& children = page().content().lock()->children();
+  const auto place = [&children](const std::shared_ptr<engine::DisplayObject>& o) {
+    return std::find(children.begin(), children.end(), o) - children.begin();
+  };
+  ASSERT_GT(place(text), 0);
+  const auto& plate = children.at(static_cast<std::size_t>(place(text) - 1));
+  ASSERT_TRUE(dynamic_cast<engine::RectShape*>(plate.get()));
+  EXPECT_GT(place(plate), place(find("Weeklyimage_30.png")));
+  const Rect under = plate->contentBounds();
+  const Rect over = text->contentBounds();
+  EXPECT_GT(over.width, 0);
+  EXPECT_TRUE(under.x < over.x && under.right() > over.right()) << "the strip spans the text";
+  EXPECT_FLOAT_EQ(under.y + under.height / 2, over.y + over.height / 2);
 }
 
 TEST(WeeklyPage, WithoutThePictureOrTheNumbersThePageStaysEmptyBelowItsTitle) {

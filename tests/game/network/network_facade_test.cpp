@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+
 #include "game/foundation/popup.hpp"
 #include "game/game.hpp"
 #include "game/network/file_store.hpp"
 #include "game/network/network_fakes.hpp"
+#include "game/network/server_link.hpp"
 
 namespace varnolo::game::testing {
 namespace {
@@ -135,6 +140,54 @@ TEST(NetworkFacadeTest, SystemMessagesTearDownAndShowThePopup) {
   EXPECT_EQ(f.clients.size(), 3u);
 }
 
+// Each system message's buttons, pressed as a player does: the disconnection's button only goes away, the
+// maintenance's buttons leave the game, the update's opens the store and, when mandatory, leaves too.
+TEST(NetworkFacadeTest, EachSystemMessageButtonDoesWhatItsMessageSays) {
+  NetworkFixture f;
+  ::varnolo::testing::TestGame::VirtualLoop loop(f.game);
+  const auto& ui = f.game.systemUi_;
+  std::ostringstream out;
+  tools::ScriptDriver driver(f.game.engine(), loop, {}, out);
+  const auto visible = [&](const std::string& name) {
+    const auto items = driver.visible();
+    return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.label == name; });
+  };
+  Popup& popup = *f.game.game().popup();
+
+  f.facade.showDisconnection();
+  EXPECT_TRUE(visible("Disconnected!"));
+  EXPECT_TRUE(visible("Please check your internet connection"));
+  driver.run("tap reconnectup");
+  EXPECT_TRUE(popup.isShowing());
+  EXPECT_FALSE(visible("reconnectup"));
+  driver.run("tap closeup");
+  EXPECT_FALSE(popup.isShowing());
+
+  for (const char* button : {"okayup", "closeup"}) {
+    SCOPED_TRACE(button);
+    const int exits = ui.exits;
+    f.facade.showMaintenance();
+    EXPECT_TRUE(visible("Under Maintenance!"));
+    EXPECT_TRUE(visible("Please Try Again After SomeTime"));
+    driver.run(std::string("tap ") + button);
+    EXPECT_EQ(ui.exits, exits + 1);
+  }
+
+  f.facade.showAppUpdateAvailable();
+  EXPECT_TRUE(visible("Update Available!"));
+  driver.run("tap closeup");
+  EXPECT_FALSE(popup.isShowing());
+  EXPECT_TRUE(ui.openedUrls.empty());
+
+  const int exits = ui.exits;
+  f.facade.showAppUpdateAvailable({.title = "Mandatory Update", .noClose = true});
+  EXPECT_TRUE(visible("Mandatory Update"));
+  EXPECT_FALSE(visible("closeup"));
+  driver.run("tap okayup");
+  EXPECT_EQ(ui.openedUrls, (std::vector<std::string>{f.game.game().settings().storeUrlAndroid}));
+  EXPECT_EQ(ui.exits, exits + 1);
+}
+
 TEST(NetworkFacadeTest, DownloadsFetchOnlyHttpLinksIntoPlainTemporaryFiles) {
   NetworkFixture f;
   auto scope = f.game.engine().makeScope();
@@ -185,6 +238,20 @@ TEST(NetworkFacadeTest, TheProbeFileCountsAnyAnswerAsANetwork) {
   f.network.answer(NetworkFacade::kProbeFilePath, 500);
   f.network.answer(NetworkFacade::kProbeFilePath, 0, {}, true);
   EXPECT_EQ(heard, (std::vector<std::string>{"up", "up", "down"}));
+}
+
+TEST(ServerLinkTest, StartUpNamesTheLinksServicesInTheirOrder) {
+  ::varnolo::testing::TestGame game({});
+  FakeNetwork network;
+  game.console.clear();
+  ServerLink link(game.game(), network, game.credentials_,
+                  protocol::ClientOptions{.host = "game.test", .port = 700},
+                  [](const protocol::ClientOptions&) { return std::make_unique<FakeClient>(); });
+  std::vector<std::string> loaded;
+  std::copy_if(
+      game.console.begin(), game.console.end(), std::back_inserter(loaded),
+      [](const std::string& line) { return line.starts_with(" Loaded") || line.starts_with(" WARNING"); });
+  EXPECT_EQ(loaded, (std::vector<std::string>{" Loaded class:  AUTH_HANDLER", " Loaded class:  CONNECTION"}));
 }
 
 TEST(FileStoreTest, HostsAndAddresses) {

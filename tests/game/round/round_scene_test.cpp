@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
+#include "engine/text/text.hpp"
+#include "game/foundation/popup.hpp"
 #include "game/round/hint_bar.hpp"
 #include "game/round/in_game_screen.hpp"
 #include "game/round/keyboard.hpp"
@@ -31,6 +36,57 @@ engine::DisplayObject* labelled(const engine::Group& group, std::string_view lab
 json progress(int first, int last, double secMs) {
   return {{"sda", true},       {"sa", {first, last}},   {"as", 600},
           {"allUserCount", 5}, {"guessedUserCount", 2}, {"sec", secMs}};
+}
+
+// The texts under `group` that begin with `prefix`.
+std::vector<std::string> textsStarting(const engine::Group& group, std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const auto& child : group.children()) {
+    if (const auto* text = dynamic_cast<const engine::Text*>(child.get())) {
+      if (text->text().starts_with(prefix)) out.push_back(text->text());
+    }
+    if (const auto* inner = dynamic_cast<const engine::Group*>(child.get())) {
+      const auto below = textsStarting(*inner, prefix);
+      out.insert(out.end(), below.begin(), below.end());
+    }
+  }
+  return out;
+}
+
+// A press and release at the centre of `object`, through the real hit testing.
+void tap(RoundFixture& f, const engine::DisplayObject& object) {
+  const Rect box = object.contentBounds();
+  const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+  f.game.engine().touches().touch(engine::TouchEvent::Phase::Began, centre);
+  f.game.engine().touches().touch(engine::TouchEvent::Phase::Ended, centre);
+}
+
+// The analytics events logged since the last call.
+class EventLog {
+ public:
+  explicit EventLog(const RoundFixture& f) : f_(&f) {}
+  std::vector<std::string> since() {
+    const auto& all = f_->game.firebase_.events();
+    std::vector<std::string> out;
+    for (; seen_ < all.size(); ++seen_) out.push_back(all[seen_].name);
+    return out;
+  }
+
+ private:
+  const RoundFixture* f_;
+  std::size_t seen_ = 0;
+};
+
+// Plays a joined round to its end and answers the global ranking's look-ups, so that the leaderboard has
+// loaded.
+void endRoundAndLoadRanking(RoundFixture& f) {
+  f.push(progress(1, 10, 1000));
+  f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
+  f.push({{"leaderBoard", true}, {"list", {{"p2", 3000, 1}}}, {"rank", 999}, {"max", 1}});
+  for (const auto route : {routes::kGetUsernames, routes::kGetProgressBundle, routes::kGetUserFrames,
+                           routes::kGetUserAvatar, routes::kGetUserProfilePic}) {
+    f.client().answer(route, json::array());
+  }
 }
 
 TEST(RoundScene, JoinsARunningRoundAndCatchesItsDrawingUp) {
@@ -235,6 +291,200 @@ TEST(RoundScene, OnlyASuspendOfFortySecondsReconnects) {
       EXPECT_NE(f.scene(), before);
       EXPECT_GT(f.clients.size(), 1u);
     }
+  }
+}
+
+// A server that keeps the connection open but never answers the join, or drops the player from the round's
+// channel, leaves a round that would wait for ever: twenty seconds without a word of the round rebuild it.
+TEST(RoundScene, TwentySecondsOfTheRoundsSilenceJoinAgain) {
+  {
+    RoundFixture f;
+    f.enter();  // the drawing is asked for and never answered
+    const auto* before = f.scene();
+    f.advance(RoundScene::kSilentRoundMs - 500);
+    EXPECT_EQ(f.scene(), before);
+    f.advance(1000);
+    EXPECT_NE(f.scene(), before);
+    EXPECT_GT(f.clients.size(), 1u);
+  }
+  {
+    RoundFixture f;
+    f.enter();
+    f.joinGuessing();
+    const auto* before = f.scene();
+    for (int second = 1; second <= 30; ++second) {
+      f.push(progress(second, second + 1, 60000 - second * 1000));
+      f.advance(1000);
+    }
+    EXPECT_EQ(f.scene(), before);
+    EXPECT_EQ(f.clients.size(), 1u);
+  }
+}
+
+TEST(RoundScene, LogsTheRoundsEventsWhereTheyHappen) {
+  RoundFixture f;  // a guest
+  EventLog log(f);
+  f.enter();
+  EXPECT_EQ(log.since(), std::vector<std::string>{"action_inGameScene"});
+  f.joinGuessing();
+  f.push(progress(1, 10, 20000));
+  f.push({{"userAnswerData", true}, {"username", "p1"}, {"guessedAnswer", "guessed"}, {"hearts", 5}});
+  EXPECT_EQ(log.since(), std::vector<std::string>{"action_guessed"});
+
+  // A round end with time left logs both events and changes nothing else.
+  f.push({{"clear", "clear"}, {"rightAnswer", "ice cream"}});
+  EXPECT_EQ(log.since(), (std::vector<std::string>{"action_Drawing_Ended", "action_round_end"}));
+  EXPECT_EQ(f.scene()->leaderboard(), nullptr);
+  f.push(progress(11, 20, 1000));
+  f.push({{"clear", "clear"}, {"rightAnswer", "ice cream"}});
+  EXPECT_EQ(log.since(), (std::vector<std::string>{"action_Drawing_Ended", "action_round_end"}));
+  ASSERT_NE(f.scene()->leaderboard(), nullptr);
+
+  // The guest's sign-up button on the leaderboard.
+  f.advance(100);
+  auto* signUp = labelled(f.game.engine().stage(), "loginsignup");
+  ASSERT_NE(signUp, nullptr);
+  tap(f, *signUp);
+  EXPECT_EQ(log.since(), std::vector<std::string>{"button_leaderBoard_login"});
+
+  f.push({{"leaderBoardtimer", true}, {"timer", 35000}, {"link", "http://files.test/next.zip"}});
+  EXPECT_TRUE(log.since().empty());
+  f.network.answer("next.zip", 200, RoundFixture::drawingZip(700));
+  EXPECT_EQ(log.since(), std::vector<std::string>{"action_Drawing_Loaded"});
+
+  f.push({{"timerIncrementData", false}});
+  f.push({{"drawingFileData", true}, {"answerFile", "SUN"}});
+  EXPECT_EQ(log.since(), std::vector<std::string>{"action_round_start"});
+}
+
+TEST(RoundScene, AGuestsSignInDialogGoesWithTheRound) {
+  RoundFixture f;
+  f.enter();
+  f.joinGuessing();
+  f.push(progress(1, 10, 1000));
+  f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
+  // After the not-guessed banner, which covers the leaderboard for 5 s.
+  f.advance(5100);
+  auto& stage = f.game.engine().stage();
+  auto* signUp = labelled(stage, "loginsignup");
+  ASSERT_NE(signUp, nullptr);
+  tap(f, *signUp);
+  ASSERT_NE(labelled(stage, "loginfbup"), nullptr);
+  const auto* before = f.scene();
+  f.client().drop();
+  f.advance(100);
+  ASSERT_NE(f.scene(), before);
+  EXPECT_EQ(labelled(stage, "loginfbup"), nullptr);
+}
+
+TEST(RoundScene, CountdownTicksShowTheTimeLockTheLastSecondAndCheckForMaintenanceAtTwenty) {
+  for (const bool maintenance : {false, true}) {
+    RoundFixture f;
+    f.enter();
+    f.joinGuessing();
+    f.push(progress(1, 10, 1000));
+    f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
+    auto& stage = f.game.engine().stage();
+
+    f.push({{"leaderBoardtimer", true}, {"timer", 20000}, {"link", "leader"}});
+    EXPECT_FALSE(f.scene()->ui().disableFlag);
+    EXPECT_FALSE(f.scene()->atTheEndUser());
+    EXPECT_EQ(textsStarting(stage, "NEXT GAME"),
+              (std::vector<std::string>{"NEXT GAME STARTS IN : 20", "NEXT GAME STARTS IN : 20"}));
+    ASSERT_TRUE(f.network.pending("vrnkeyfile/key.txt"));
+    // The loading scene's own request, made before the round began, may still be waiting too.
+    while (f.network.pending("vrnkeyfile/key.txt")) {
+      f.network.answer("vrnkeyfile/key.txt", 200, maintenance ? R"({"test": true})" : R"({"test": false})");
+    }
+    const auto* scene = f.scene();
+    f.advance(2100);
+    // The maintenance message stays: its teardown of the connection does not rebuild the round over it.
+    EXPECT_EQ(f.game.game().popup()->isShowing(), maintenance);
+    EXPECT_EQ(f.scene(), scene);
+    if (maintenance) continue;
+
+    f.push({{"leaderBoardtimer", true}, {"timer", 7000}, {"link", "leader"}});
+    EXPECT_TRUE(f.scene()->atTheEndUser());
+    EXPECT_EQ(textsStarting(stage, "NEXT GAME"),
+              (std::vector<std::string>{"NEXT GAME STARTS IN : 7", "NEXT GAME STARTS IN : 7"}));
+    f.push({{"leaderBoardtimer", true}, {"timer", 1000}, {"link", "leader"}});
+    EXPECT_TRUE(f.scene()->ui().disableFlag);
+  }
+}
+
+TEST(RoundScene, TheRateUsPromptFollowsTheGamesPlayedAndTheRoundsOfTheRun) {
+  struct Case {
+    const char* name;
+    json profileReply;          // the getProfileData reply of the check
+    std::int64_t storedGames;   // the store's games played
+    std::int64_t roundsBefore;  // round ends counted before this one
+    bool rated;                 // the player has rated or chosen never
+    bool shows;
+  };
+  // With nothing from the status file the threshold is 5 and the interval 3.
+  const std::vector<Case> cases = {
+      {"third round end, seven games", {{"games_played", 7}}, 0, 2, false, true},
+      {"second round end", {{"games_played", 7}}, 0, 1, false, false},
+      {"sixth round end, the store's games", json::object(), 7, 5, false, true},
+      {"below the threshold", {{"games_played", 4}}, 9, 2, false, false},
+      {"already rated", {{"games_played", 7}}, 0, 2, true, false},
+  };
+  for (const auto& c : cases) {
+    RoundFixture f;
+    f.state().setGamesPlayed(c.storedGames);
+    f.state().setRateGamesPlayed(c.roundsBefore);
+    if (c.rated) f.game.game().preferences().save("rateUs", true);
+    f.enter();
+    f.joinGuessing();
+    endRoundAndLoadRanking(f);
+    ASSERT_EQ(f.client().sentOn(routes::kGetProfileData).size(), 1u) << c.name;
+    f.client().answer(routes::kGetProfileData, c.profileReply);
+    EXPECT_EQ(f.game.game().popup()->isShowing(), c.shows) << c.name;
+  }
+}
+
+TEST(RoundScene, SocialPushesChangeTheStoredFriendLists) {
+  using Ids = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    json push;
+    Ids friends;
+    Ids pending;
+  };
+  const std::vector<Case> cases = {
+      {"a request for anyone replaces the pending list",
+       {{"friendRequest", true}, {"uid", "someone"}, {"pendingFrnds", {"x1", "x2"}}},
+       {"f1"},
+       {"x1", "x2"}},
+      {"a request without a list empties it", {{"friendRequest", true}, {"uid", "p1"}}, {"f1"}, {}},
+      {"accepted",
+       {{"name", "addAsfriend"},
+        {"uid", "p1"},
+        {"sndID", "n1"},
+        {"pendingFrnds", {{"friends", {"f1", "n1"}}, {"pendingFrnds", Ids{}}}}},
+       {"f1", "n1"},
+       {}},
+      {"accepted without lists keeps both", {{"name", "addAsfriend"}, {"uid", "p1"}}, {"f1"}, {"r1"}},
+      {"blocked",
+       {{"name", "blockFriend"}, {"uid", "p1"}, {"pendingFrnds", {{"friends", {"f2"}}}}},
+       {"f2"},
+       {"r1"}},
+      {"unfriended without a list", {{"name", "unfriend"}, {"uid", "p1"}, {"sndID", "f1"}}, {}, {"r1"}},
+      {"unfriended someone else",
+       {{"name", "unfriend"}, {"uid", "p2"}, {"pendingFrnds", Ids{}}},
+       {"f1"},
+       {"r1"}},
+  };
+  for (const auto& c : cases) {
+    RoundFixture f;
+    f.state().setUserName(std::string("Ann"));
+    f.state().setFriends(Ids{"f1"});
+    f.state().setPendingFriends(Ids{"r1"});
+    f.enter();
+    f.push(c.push);
+    f.advance(100);
+    EXPECT_EQ(f.state().friends(), c.friends) << c.name;
+    EXPECT_EQ(f.state().pendingFriends(), c.pending) << c.name;
   }
 }
 
