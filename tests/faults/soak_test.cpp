@@ -136,13 +136,7 @@ class Soak : public testing::LocalServerJourney {
   // input is open and until the keys type into it.
   bool raiseKeyboard(Device& who) {
     const auto ui = [&who]() -> const game::RoundUiState& { return who.round()->ui(); };
-    const auto shows = [&who](std::string_view label) {
-      NoLoop loop;
-      std::ostringstream ignored;
-      tools::ScriptDriver driver(who.game->engine(), loop, {}, ignored);
-      const auto items = driver.visible();
-      return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.label == label; });
-    };
+    const auto shows = [&who](std::string_view label) { return Soak::shows(who, label); };
     const auto ready = [&] {
       return !ui().keyBoardTransFlag && ui().keyboardMode == game::KeyboardMode::Guess && shows("guesstab") &&
              !shows("guesstabunselected");
@@ -157,13 +151,22 @@ class Soak : public testing::LocalServerJourney {
     return ready();
   }
 
- private:
+ protected:
   class NoLoop final : public tools::LoopDriver {
    public:
     void run(double) override {}
   };
 
  protected:
+  // Whether a visible object of the device carries the label.
+  static bool shows(Device& who, std::string_view label) {
+    NoLoop loop;
+    std::ostringstream ignored;
+    tools::ScriptDriver driver(who.game->engine(), loop, {}, ignored);
+    const auto items = driver.visible();
+    return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.label == label; });
+  }
+
   static Sample measure(int round, Device& who) {
     engine::Engine& engine = who.game->engine();
     return {.round = round,
@@ -175,10 +178,7 @@ class Soak : public testing::LocalServerJourney {
   }
 };
 
-// Off until the leaderboard's menu button is mended: now and then it takes a tap and does nothing (a scripted
-// run of the release game shows it too), so the way back to the menu every fifth round stops the soak. Run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(Soak, DISABLED_RoundAfterRoundWhatTheGameHoldsStaysLevel) {
+TEST_F(Soak, RoundAfterRoundWhatTheGameHoldsStaysLevel) {
   const int rounds = longRun() ? kLongRounds : kShortRounds;
   Device& a = device(false);
   play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
@@ -187,6 +187,8 @@ TEST_F(Soak, DISABLED_RoundAfterRoundWhatTheGameHoldsStaysLevel) {
   for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_TRUE(runUntil([&] { return guessing(a); }, kRoundSeconds + kCountdownSeconds + 10));
+    // The test's own record of console lines is not the game's memory.
+    a.game->console.clear();
     samples.push_back(measure(round, a));
     const Sample& s = samples.back();
     std::printf(
@@ -212,7 +214,13 @@ TEST_F(Soak, DISABLED_RoundAfterRoundWhatTheGameHoldsStaysLevel) {
                          kRoundSeconds + kCountdownSeconds + 10));
     play(a, "sleep 1500\n");
     if (round % kMenuEvery == 0) {
-      play(a, "wait returnmenuup\ntap returnmenuup\nwait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+      // After a missed word its overlay takes every touch for five seconds, the menu button's too; the
+      // rate-us prompt, which comes after some games, waits for an answer.
+      ASSERT_TRUE(runUntil([&] { return !shows(a, "wordnotguessed"); }, kCountdownSeconds));
+      if (shows(a, "laterup")) play(a, "tap laterup\nsleep 500\n");
+      play(a, "wait returnmenuup\ntap returnmenuup\nwait Playup\nsleep 800\n");
+      if (shows(a, "laterup")) play(a, "tap laterup\nsleep 500\n");
+      play(a, "tap Playup\nwait timerbase\n");
       if (HasFatalFailure()) return;
     }
   }

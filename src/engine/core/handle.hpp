@@ -42,4 +42,17 @@ class Handle {
   std::weak_ptr<T> weak_;
 };
 
+// Shows or hides what a handle names, when it still exists.
+template <class T>
+void setShown(const Handle<T>& handle, bool shown) {
+  if (T* object = handle.get()) object->setVisible(shown);
+}
+
+// Whether what a handle names still exists and is shown.
+template <class T>
+bool isShown(const Handle<T>& handle) {
+  const T* object = handle.get();
+  return object != nullptr && object->visible();
+}
+
 }  // namespace varnolo::engine

@@ -70,11 +70,6 @@ std::string event(std::string_view prefix, std::int64_t id) {
   return std::string(prefix) + std::to_string(id);
 }
 
-template <class T>
-void show(const engine::Handle<T>& object, bool visible) {
-  if (auto o = object.lock()) o->setVisible(visible);
-}
-
 // The purchase answer's owned frames: JSON text of a list of ids (a list as such is taken too); nothing when
 // absent or unreadable.
 std::optional<std::vector<std::int64_t>> answeredFrames(const json& reply) {
@@ -210,8 +205,8 @@ void FrameShop::buildCell(engine::Group& into, const CatalogueFrame& frame, std:
   // Made last, so that it stands in front of the cell.
   cell.selected = into.insert(dialog.image(shop_frames::kAccept.name));
   cell.selected->setPosition(frame.x, buttonY);
-  show(cell.selected, false);
-  show(cell.selectBtn, false);
+  engine::setShown(cell.selected, false);
+  engine::setShown(cell.selectBtn, false);
   shopArray_.push_back(std::move(cell));
 }
 
@@ -219,18 +214,18 @@ void FrameShop::showOwned() {
   const PlayerState& player = host().context.player;
   for (Cell& cell : shopArray_) {
     if (!ownsInStore(cell.frame.id)) continue;
-    show(cell.buyBtn, false);
-    show(cell.heartCost, false);
-    show(cell.selectBtn, true);
+    engine::setShown(cell.buyBtn, false);
+    engine::setShown(cell.heartCost, false);
+    engine::setShown(cell.selectBtn, true);
     cell.owned = true;
   }
   const auto& current = player.currentFrame();
   if (!current || !catalogueFrame(*current)) return;
   Cell& inUse = shopArray_.at(static_cast<std::size_t>(*current - kFirstFrame));
-  show(inUse.selected, true);
-  show(inUse.buyBtn, false);
-  show(inUse.heartCost, false);
-  show(inUse.selectBtn, false);
+  engine::setShown(inUse.selected, true);
+  engine::setShown(inUse.buyBtn, false);
+  engine::setShown(inUse.heartCost, false);
+  engine::setShown(inUse.selectBtn, false);
   inUse.owned = true;
 }
 
@@ -276,7 +271,7 @@ void FrameShop::putInUse(std::size_t index) {
   const ScreenContext& context = h.context;
   Cell& cell = shopArray_.at(index);
   const std::int64_t id = cell.frame.id;
-  show(cell.selectBtn, false);
+  engine::setShown(cell.selectBtn, false);
   cell.owned = true;
   if (auto tick = cell.selected.lock()) {
     tick->setVisible(true);
@@ -299,8 +294,8 @@ void FrameShop::putInUse(std::size_t index) {
 
   for (std::size_t i = 0; i < shopArray_.size(); ++i) {
     if (i == index || !shopArray_.at(i).owned) continue;
-    show(shopArray_.at(i).selectBtn, true);
-    show(shopArray_.at(i).selected, false);
+    engine::setShown(shopArray_.at(i).selectBtn, true);
+    engine::setShown(shopArray_.at(i).selected, false);
   }
 }
 
@@ -425,8 +420,8 @@ void FrameShop::onPurchaseAnswer(int attempt, std::size_t index, const json& rep
       player.setHearts(hearts->get<std::int64_t>());
     }
     Cell& cell = shopArray_.at(index);
-    show(cell.buyBtn, false);
-    show(cell.heartCost, false);
+    engine::setShown(cell.buyBtn, false);
+    engine::setShown(cell.heartCost, false);
     // A late answer leaves a confirmation alone unless it asks for this very frame.
     if (current || (pendingAttempt_ == 0 && confirmationFor_ == index)) removeConfirmation();
     putInUse(index);
@@ -436,7 +431,7 @@ void FrameShop::onPurchaseAnswer(int attempt, std::size_t index, const json& rep
   // A late refusal or an unclear answer changes nothing that the time-out did not already give back.
   if (!current) return;
   if (answered) {
-    show(buyPopUpGroup_, false);
+    engine::setShown(buyPopUpGroup_, false);
     createNotEnoughHeartsPopup(h.context, h.frame->group(), confirmationAtlas(),
                                h.scope->guard([weak = weak_from_this()] {
                                  if (auto self = weak.lock()) self->removeConfirmation();

@@ -38,11 +38,6 @@ ProgressFigures deviceProgress(const PlayerState& player) {
   return figures;
 }
 
-template <class T>
-void show(const engine::Handle<T>& object, bool visible) {
-  if (auto o = object.lock()) o->setVisible(visible);
-}
-
 }  // namespace
 
 SignInDialog::SignInDialog(std::weak_ptr<DialogHost> host, std::function<void()> onSignedIn,
@@ -99,13 +94,13 @@ void SignInDialog::build() {
                              engine::Handle<engine::DisplayObject>(controls_.okay.lock()),
                              engine::Handle<engine::DisplayObject>(controls_.grey.lock()),
                              engine::Handle<engine::DisplayObject>(controls_.validation.lock())}) {
-    show(hidden, false);
+    engine::setShown(hidden, false);
   }
 }
 
 void SignInDialog::callFailure() {
   // The failure function shows the close button again first, and runs at most once.
-  show(controls_.close, true);
+  engine::setShown(controls_.close, true);
   auto failed = std::move(onFailed_);
   onFailed_ = {};
   if (failed) failed();
@@ -141,14 +136,15 @@ void SignInDialog::startFlow(SignInSide side) {
     if (side == SignInSide::SocialNetwork) {
       // Back from the social network's own sign-in, the player may want out.
       engine::Scope* scope = h.scope.get();
-      hooks->setResume(scope->guard(
-          [this, scope] { scope->after(kCloseAfterResumeMs, [this] { show(controls_.close, true); }); }));
+      hooks->setResume(scope->guard([this, scope] {
+        scope->after(kCloseAfterResumeMs, [this] { engine::setShown(controls_.close, true); });
+      }));
     } else {
       hooks->setResume([] {});
     }
     hooks->setPause([] {});
   }
-  show(controls_.close, false);
+  engine::setShown(controls_.close, false);
   NetworkListeners listeners;
   listeners.onJoinLobby = h.scope->guard([weak = weak_from_this(), side](const EntryReply&) {
     if (auto self = weak.lock()) self->startFlow(side);
@@ -158,7 +154,7 @@ void SignInDialog::startFlow(SignInSide side) {
   if (!context.network.isConnected()) {
     h.flags.login = true;
     h.removeSpinner();
-    show(controls_.close, true);
+    engine::setShown(controls_.close, true);
     context.network.showDisconnection();
     return;
   }
@@ -223,9 +219,9 @@ void SignInDialog::onChecked(SignInSide side, const AccountCheck& check) {
 
 void SignInDialog::showUsernameEntry() {
   DialogHost& h = host();
-  show(controls_.facebook, false);
-  show(controls_.google, false);
-  show(controls_.close, false);
+  engine::setShown(controls_.facebook, false);
+  engine::setShown(controls_.google, false);
+  engine::setShown(controls_.close, false);
   engine::TextFieldOptions options;
   options.size = {kFieldWidth, kFieldHeight};
   options.style = h.context.style(FontKey::Normal, kFieldFontSize, {0, 0, 0, 1}, engine::TextAlign::Left);
@@ -239,9 +235,9 @@ void SignInDialog::showUsernameEntry() {
   // Like a phone's own text field, it lies over everything on screen.
   h.context.engine.stage().insert(usernameField_);
   controls_.usernameField = usernameField_;
-  show(controls_.chooseUsername, true);
-  show(controls_.textBox, true);
-  show(controls_.okay, true);
+  engine::setShown(controls_.chooseUsername, true);
+  engine::setShown(controls_.textBox, true);
+  engine::setShown(controls_.okay, true);
 }
 
 void SignInDialog::showValidation(std::string_view message) {
@@ -249,8 +245,8 @@ void SignInDialog::showValidation(std::string_view message) {
     text->setText(std::string(message));
     text->setVisible(true);
   }
-  show(controls_.okay, false);
-  show(controls_.grey, true);
+  engine::setShown(controls_.okay, false);
+  engine::setShown(controls_.grey, true);
 }
 
 bool SignInDialog::validateUsername(const std::string& name) {
@@ -262,16 +258,16 @@ bool SignInDialog::validateUsername(const std::string& name) {
 }
 
 void SignInDialog::onUsernameInput(const engine::TextFieldEvent& e) {
-  show(controls_.validation, false);
-  show(controls_.okay, true);
-  show(controls_.grey, false);
+  engine::setShown(controls_.validation, false);
+  engine::setShown(controls_.okay, true);
+  engine::setShown(controls_.grey, false);
   switch (e.phase) {
     case engine::TextFieldPhase::Began:
       return;
     case engine::TextFieldPhase::Ended:
     case engine::TextFieldPhase::Submitted:
       if (host().focus) host().focus->clear();
-      show(controls_.okay, true);
+      engine::setShown(controls_.okay, true);
       validateUsername(usernameField_->text());
       return;
     case engine::TextFieldPhase::Editing:
@@ -317,7 +313,7 @@ void SignInDialog::onNameAnswered(const std::string& name, const nlohmann::json&
   DialogHost& h = host();
   const auto valid = reply.find("valid");
   if (valid != reply.end() && valid->is_boolean() && valid->get<bool>()) {
-    show(controls_.validation, false);
+    engine::setShown(controls_.validation, false);
     finishSignup(name);
     return;
   }
@@ -328,8 +324,8 @@ void SignInDialog::onNameAnswered(const std::string& name, const nlohmann::json&
                      ? message->get<std::string>()
                      : std::string(username_rules::kCharsetMessage));
   // The server's refusal leaves OK usable.
-  show(controls_.okay, true);
-  show(controls_.grey, false);
+  engine::setShown(controls_.okay, true);
+  engine::setShown(controls_.grey, false);
 }
 
 void SignInDialog::finishLogin(SignInSide side, ProgressChoice choice) {
@@ -415,7 +411,7 @@ void SignInDialog::stalled() {
   okayBusy_ = false;
   h.flags.progress = true;
   h.flags.okay = true;
-  show(controls_.close, true);
+  engine::setShown(controls_.close, true);
 }
 
 void SignInDialog::watch() {

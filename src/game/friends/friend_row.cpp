@@ -87,11 +87,6 @@ Size sizeOr(const engine::DisplayObject& object, Size fallback) {
   return s.width > 0 && s.height > 0 ? s : fallback;
 }
 
-template <class T>
-void setShown(const engine::Handle<T>& handle, bool shown) {
-  if (auto object = handle.lock()) object->setVisible(shown);
-}
-
 // The queue's next task may change the rows, so it starts on the next turn and never inside a caller that
 // walks them. The timer's scope belongs to the timer alone: it lives until the timer has run.
 void endOnNextTurn(engine::Engine& engine, TaskQueue::Done done) {
@@ -363,8 +358,8 @@ void FriendRow::showInsideNotif() {
 void FriendRow::hideInsideNotif() {
   Parts& p = *parts_;
   p.unread = 0;
-  setShown(p.badge, false);
-  setShown(p.badgeText, false);
+  engine::setShown(p.badge, false);
+  engine::setShown(p.badgeText, false);
 }
 
 int FriendRow::unreadCount() const {
@@ -449,7 +444,7 @@ void FriendRow::windowOpened() {
   p.chat = std::make_unique<PrivateChat>(context, *group, *box, PrivateChat::Place{p.openWindow, chatBox},
                                          std::move(hooks));
   if (auto parts = p.tabParts.lock()) group->toFront(parts.get());
-  setShown(p.menuButton, true);
+  engine::setShown(p.menuButton, true);
   p.history->reload();
   p.chat->displayPreviousChat(p.history->messages());
   doneStep(false);
@@ -494,7 +489,7 @@ void FriendRow::collapse(const std::function<void()>& collapsed) {
   p.chatOpen = false;
   const auto motion = ++p.motion;
   showMenu(false);
-  setShown(p.menuButton, false);
+  engine::setShown(p.menuButton, false);
   p.chat.reset();
   auto& transitions = p.context->engine.transitions();
   if (auto box = p.chatBox.lock()) {
@@ -621,15 +616,15 @@ void FriendRow::setPreviousMsg(std::string text) {
 }
 
 void FriendRow::setChatFieldVisible(bool visible) {
-  setShown(chatTextBox(), visible);
+  engine::setShown(chatTextBox(), visible);
 }
 
 void FriendRow::showMenu(bool shown) {
   Parts& p = *parts_;
   p.menuOpen = shown;
-  setShown(p.menuBase, shown);
-  setShown(p.unfriend, shown);
-  setShown(p.block, shown);
+  engine::setShown(p.menuBase, shown);
+  engine::setShown(p.unfriend, shown);
+  engine::setShown(p.block, shown);
   if (!shown) return;
   auto parts = p.tabParts.lock();
   if (!parts || !p.group) return;

@@ -15,6 +15,7 @@
 #include "game/friends/guest_card.hpp"
 #include "game/friends/panel_frames.hpp"
 #include "game/friends/panel_keyboard.hpp"
+#include "game/friends/panel_layout.hpp"
 #include "game/friends/panel_notices.hpp"
 #include "game/friends/search_bar.hpp"
 #include "game/game.hpp"
@@ -51,23 +52,9 @@ constexpr std::string_view kOpenEvent = "button_openSlide";
 constexpr std::string_view kCloseEvent = "button_closeSlide";
 constexpr std::string_view kHeartEvent = "button_chatSendHeart";
 
-template <class T>
-void show(const engine::Handle<T>& handle, bool visible) {
-  if (T* object = handle.get()) object->setVisible(visible);
-}
-
-std::shared_ptr<engine::Button> frameButton(TextureManager& textures, FrameRef up, FrameRef down) {
-  return engine::Button::make(textures.frameImage(up), textures.frameImage(down));
-}
-
-void placeLeft(engine::DisplayObject& object, float left, float y) {
-  object.setAnchor(0, 0.5f);
-  object.setPosition(left, y);
-}
-
-void placeButtonLeft(engine::Button& button, float left, float y) {
-  button.setPosition(left + button.width() / 2, y);
-}
+using panel_layout::frameButton;
+using panel_layout::placeButtonLeft;
+using panel_layout::placeLeft;
 
 }  // namespace
 
@@ -269,7 +256,7 @@ void FriendsPanel::openSlideBtnListener() {
     return;
   }
   context_->log(kOpenEvent);
-  show(pieces_.chatLabel, false);
+  engine::setShown(pieces_.chatLabel, false);
   chatTransition(true, false);
   if (s.isLeaderBoard) {
     if (auto* group = s.leaderBoardGroup.get()) drawingTransition(*group, true);
@@ -361,7 +348,7 @@ void FriendsPanel::chatTransition(bool open, bool keepKeyboard) {
   if (open) {
     if (!s.openSlideFlag) return;
     if (rowList_) rowList_->visibleAllGroups();
-    show(p.guestGroup, true);
+    engine::setShown(p.guestGroup, true);
     s.openSlideFlag = false;
     if (panel) {
       transitions.cancel(panelMove_);
@@ -385,17 +372,17 @@ void FriendsPanel::chatTransition(bool open, bool keepKeyboard) {
         showPanelCloseButton();
       };
       keyboardMove_ = scope_->transition(keyboardGroup, std::move(spec));
-      show(screen_->keyboard().baseImage(), true);
+      engine::setShown(screen_->keyboard().baseImage(), true);
     }
     if (p.searchGroup) {
-      show(p.searchTab, true);
-      show(p.closeSearchButton, true);
+      engine::setShown(p.searchTab, true);
+      engine::setShown(p.closeSearchButton, true);
     }
     return;
   }
   context_->replayer.expand();
   if (rowList_) rowList_->inVisibleAllGroups();
-  show(p.guestGroup, false);
+  engine::setShown(p.guestGroup, false);
   s.openSlideFlag = true;
   if (!panel) return;
   transitions.cancel(panelMove_);
@@ -410,10 +397,10 @@ void FriendsPanel::chatTransition(bool open, bool keepKeyboard) {
     state_->closeSlideFlag = false;
     resetPanelButtons();
     Pieces& pieces = pieces_;
-    show(pieces.chatLabel, true);
+    engine::setShown(pieces.chatLabel, true);
     if (pieces.searchGroup) {
-      show(pieces.searchTab, false);
-      show(pieces.closeSearchButton, false);
+      engine::setShown(pieces.searchTab, false);
+      engine::setShown(pieces.closeSearchButton, false);
     }
     if (keepKeyboard) return;
     const auto keys = screen_->keyBoardGroup().lock();
@@ -429,29 +416,29 @@ void FriendsPanel::chatTransition(bool open, bool keepKeyboard) {
 
 void FriendsPanel::showPanelCloseButton() {
   const auto panel = panelGroup_.lock();
-  show(pieces_.openButton, false);
-  show(pieces_.closeButton, true);
+  engine::setShown(pieces_.openButton, false);
+  engine::setShown(pieces_.closeButton, true);
   if (auto* close = pieces_.closeButton.get(); close != nullptr && panel) panel->toBack(close);
 }
 
 void FriendsPanel::resetPanelButtons() {
   const auto panel = panelGroup_.lock();
-  show(pieces_.openButton, true);
+  engine::setShown(pieces_.openButton, true);
   if (auto* open = pieces_.openButton.get(); open != nullptr && panel) panel->toBack(open);
-  show(pieces_.closeButton, false);
+  engine::setShown(pieces_.closeButton, false);
 }
 
 void FriendsPanel::onSearchTabTouched() {
   if (state_->searchClosedFlag) {
     if (search_) search_->openFriendSearch();
-    show(pieces_.searchField, true);
+    engine::setShown(pieces_.searchField, true);
     state_->searchClosedFlag = false;
   }
   state_->typedChatMsg.clear();
 }
 
 void FriendsPanel::onSearchFieldTouched() {
-  show(pieces_.placeholder, false);
+  engine::setShown(pieces_.placeholder, false);
   // The word is typed on the game keyboard: the system keyboard goes at once.
   if (auto* field = pieces_.searchField.get()) field->setFocus(false);
   keyboard_->lendToSearch();

@@ -11,20 +11,7 @@
 
 namespace varnolo::game {
 
-namespace {
-
-template <class T>
-void show(const engine::Handle<T>& handle, bool visible) {
-  if (T* object = handle.get()) object->setVisible(visible);
-}
-
-template <class T>
-bool shows(const engine::Handle<T>& handle) {
-  const T* object = handle.get();
-  return object != nullptr && object->visible();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 PanelKeyboard::PanelKeyboard(RoundUiState& state, InGameScreen& screen,
                              std::function<FriendRow*(const std::string&)> rowOf)
@@ -41,9 +28,9 @@ void PanelKeyboard::typeMessageFun(const std::string& uid, ChatKeyboardAction ac
   GuessBox& box = screen_->guessBox();
   switch (action) {
     case ChatKeyboardAction::Open: {
-      show(keyboard.switchGroup(), true);
-      show(keyboard.plateImage(), true);
-      show(keyboard.numbersButton(), true);
+      engine::setShown(keyboard.switchGroup(), true);
+      engine::setShown(keyboard.plateImage(), true);
+      engine::setShown(keyboard.numbersButton(), true);
       keyboard.switchAlphaToNumbers(1);
       // The caps key pressed for the player: lower case now, capitals at the player's next press.
       s.capIs = false;
@@ -52,13 +39,13 @@ void PanelKeyboard::typeMessageFun(const std::string& uid, ChatKeyboardAction ac
       FriendRow* row = chatRowObject();
       const engine::TextField* field = row != nullptr ? row->chatTextBox().get() : nullptr;
       s.typedChatMsg = field != nullptr ? field->text() : std::string();
-      if (shows(box.selectedLook()) || shows(box.unselectedLook())) {
+      if (engine::isShown(box.selectedLook()) || engine::isShown(box.unselectedLook())) {
         if (!s.guessedFlag) {
-          show(box.unselectedLook(), true);
-          show(box.selectedLook(), false);
+          engine::setShown(box.unselectedLook(), true);
+          engine::setShown(box.selectedLook(), false);
           box.hideIdleCursor();
         } else {
-          show(box.selectedLook(), true);
+          engine::setShown(box.selectedLook(), true);
         }
         if (auto* look = box.unselectedLook().get()) {
           if (auto* parent = look->parent()) parent->toFront(look);
@@ -68,19 +55,19 @@ void PanelKeyboard::typeMessageFun(const std::string& uid, ChatKeyboardAction ac
       return;
     }
     case ChatKeyboardAction::Close: {
-      show(keyboard.switchGroup(), true);
-      show(keyboard.numbersButton(), true);
+      engine::setShown(keyboard.switchGroup(), true);
+      engine::setShown(keyboard.numbersButton(), true);
       s.capIs = true;
       keyboard.sendToIdentify(keys::kCap);
       keyboard.switchAlphaToNumbers(1);
-      if (!shows(box.selectedLook()) && !shows(box.unselectedLook())) return;
+      if (!engine::isShown(box.selectedLook()) && !engine::isShown(box.unselectedLook())) return;
       if (!s.guessedFlag) {
         s.keyboardMode = KeyboardMode::Guess;
-        show(box.unselectedLook(), false);
-        show(box.selectedLook(), true);
-        show(box.cursor(), true);
+        engine::setShown(box.unselectedLook(), false);
+        engine::setShown(box.selectedLook(), true);
+        engine::setShown(box.cursor(), true);
       } else {
-        show(box.selectedLook(), true);
+        engine::setShown(box.selectedLook(), true);
       }
       return;
     }
@@ -113,16 +100,16 @@ void PanelKeyboard::lendToSearch() {
   s.guessBoxSelectedFlag = false;
   GuessBox& box = screen_->guessBox();
   if (!s.isLeaderBoard) {
-    show(box.unselectedLook(), !s.guessedFlag);
-    show(box.selectedLook(), s.guessedFlag);
+    engine::setShown(box.unselectedLook(), !s.guessedFlag);
+    engine::setShown(box.selectedLook(), s.guessedFlag);
   } else {
-    show(box.unselectedLook(), false);
-    show(box.selectedLook(), false);
+    engine::setShown(box.unselectedLook(), false);
+    engine::setShown(box.selectedLook(), false);
   }
   s.keyboardMode = KeyboardMode::Search;
   box.changeTheCursorMotionAndColor(true);
   GameKeyboard& keyboard = screen_->keyboard();
-  show(keyboard.switchGroup(), true);
+  engine::setShown(keyboard.switchGroup(), true);
   keyboard.switchLetterCase(true);
   s.typedChatMsg.clear();
 }
@@ -131,8 +118,8 @@ void PanelKeyboard::takeBackFromSearch() {
   RoundUiState& s = *state_;
   GameKeyboard& keyboard = screen_->keyboard();
   GuessBox& box = screen_->guessBox();
-  show(keyboard.numbersButton(), false);
-  show(keyboard.lettersButton(), false);
+  engine::setShown(keyboard.numbersButton(), false);
+  engine::setShown(keyboard.lettersButton(), false);
   if (box.bannerShown()) {
     s.keyboardMode = KeyboardMode::None;
   } else {

@@ -10,6 +10,7 @@
 #include "engine/widgets/text_field.hpp"
 #include "engine/widgets/text_focus.hpp"
 #include "game/friends/panel_frames.hpp"
+#include "game/friends/panel_layout.hpp"
 
 namespace varnolo::game {
 
@@ -37,18 +38,9 @@ constexpr float kInviteBackingExtraWidth = 80;
 constexpr float kInviteBackingAlpha = 0.1f;
 constexpr Color kBackingWhite{1, 1, 1, 1};
 
-std::shared_ptr<engine::Button> frameButton(TextureManager& textures, FrameRef up, FrameRef down) {
-  return engine::Button::make(textures.frameImage(up), textures.frameImage(down));
-}
-
-void placeLeft(engine::DisplayObject& object, float left, float y) {
-  object.setAnchor(0, 0.5f);
-  object.setPosition(left, y);
-}
-
-void placeButtonLeft(engine::Button& button, float left, float y) {
-  button.setPosition(left + button.width() / 2, y);
-}
+using panel_layout::frameButton;
+using panel_layout::placeButtonLeft;
+using panel_layout::placeLeft;
 
 bool swallow(const engine::TouchEvent& /*touch*/) {
   return true;

@@ -51,11 +51,6 @@ void remove(const engine::Handle<T>& part) {
   if (auto p = part.lock()) p->removeFromParent();
 }
 
-template <class T>
-void show(const engine::Handle<T>& part, bool shown) {
-  if (auto p = part.lock()) p->setVisible(shown);
-}
-
 // What a claim's reply changes in the store; it outlives the screen that asked, so that a reward the server
 // paid is never claimed again.
 struct ClaimStore {
@@ -118,7 +113,7 @@ void RewardVideoButton::rewardButtonUI(engine::Group& group, float x, float y) {
   parts_.freeHearts = text(kFreeHearts, kLabelSize, kFreeHeartsAt);
   parts_.nextRewardTxt = text(kNextReward, kLabelSize, kNextRewardAt);
   parts_.nextRewardTimer = text("", kLabelSize, kTimerAt);
-  show(parts_.rewardHeart, false);
+  engine::setShown(parts_.rewardHeart, false);
 
   const double stored = context_->player.rewardVideoSeconds().value_or(kDefaultCooldownSeconds);
   if (std::floor(stored) > 0) {
@@ -130,17 +125,17 @@ void RewardVideoButton::rewardButtonUI(engine::Group& group, float x, float y) {
 
 void RewardVideoButton::showCoolingDown() {
   if (auto button = parts_.rewardBtn.lock()) button->setEnabled(false);
-  show(parts_.rewardAmount, false);
-  show(parts_.rewardHeart, false);
-  show(parts_.freeHearts, false);
-  show(parts_.nextRewardTxt, true);
+  engine::setShown(parts_.rewardAmount, false);
+  engine::setShown(parts_.rewardHeart, false);
+  engine::setShown(parts_.freeHearts, false);
+  engine::setShown(parts_.nextRewardTxt, true);
   startTimerForReward();
 }
 
 void RewardVideoButton::startTimerForReward() {
-  show(parts_.nextRewardTimer, true);
-  show(parts_.rewardAmount, false);
-  show(parts_.rewardHeart, false);
+  engine::setShown(parts_.nextRewardTimer, true);
+  engine::setShown(parts_.rewardAmount, false);
+  engine::setShown(parts_.rewardHeart, false);
   left_ = context_->player.rewardVideoSeconds().value_or(kDefaultCooldownSeconds);
   clearTimer();
   if (auto timer = parts_.nextRewardTimer.lock()) timer->setText(minutesSeconds(left_));
@@ -158,11 +153,11 @@ void RewardVideoButton::startTimerForReward() {
 void RewardVideoButton::restartReward() {
   if (auto button = parts_.rewardBtn.lock()) button->setEnabled(true);
   if (auto amount = parts_.rewardAmount.lock()) amount->setText(std::string(kAmount));
-  show(parts_.rewardAmount, true);
-  show(parts_.rewardHeart, true);
-  show(parts_.freeHearts, true);
-  show(parts_.nextRewardTimer, false);
-  show(parts_.nextRewardTxt, false);
+  engine::setShown(parts_.rewardAmount, true);
+  engine::setShown(parts_.rewardHeart, true);
+  engine::setShown(parts_.freeHearts, true);
+  engine::setShown(parts_.nextRewardTimer, false);
+  engine::setShown(parts_.nextRewardTxt, false);
 }
 
 void RewardVideoButton::clearTimer() {

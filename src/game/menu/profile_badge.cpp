@@ -40,10 +40,6 @@ std::shared_ptr<engine::Group> handleOf(engine::Group& group) {
   return std::static_pointer_cast<engine::Group>(group.shared_from_this());
 }
 
-void setShown(const engine::Handle<engine::DisplayObject>& object, bool shown) {
-  if (auto o = object.lock()) o->setVisible(shown);
-}
-
 // The left edge of an image in its parent, whatever its anchor.
 float leftEdge(const engine::DisplayObject& object) {
   return object.x() - object.anchor().x * object.width() * object.xScale();
@@ -233,10 +229,10 @@ void ProfileBadge::createProfilePic(engine::Group& parent, bool hasPicture) {
 
 void ProfileBadge::showChoice(int avatar) {
   const bool picture = avatar == kPictureAvatar;
-  setShown(chooser_.leftTick, !picture);
-  setShown(chooser_.leftSelect, picture);
-  setShown(chooser_.rightTick, picture);
-  setShown(chooser_.rightSelect, !picture);
+  engine::setShown(chooser_.leftTick, !picture);
+  engine::setShown(chooser_.leftSelect, picture);
+  engine::setShown(chooser_.rightTick, picture);
+  engine::setShown(chooser_.rightSelect, !picture);
 }
 
 void ProfileBadge::choose(int avatar) {
@@ -263,7 +259,7 @@ void ProfileBadge::selectRight() {
     choose(kPictureAvatar);
     return;
   }
-  setShown(chooser_.group, false);
+  engine::setShown(chooser_.group, false);
   linkDialog_ = std::make_unique<FacebookLoginClass>(*context_, hooks_.signIn);
   SocialLinkHooks hooks;
   hooks.onDone = scope_->guard([this] { swapProfileLocal(); });

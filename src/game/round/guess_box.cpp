@@ -88,11 +88,6 @@ void removeObject(engine::Handle<T>& handle) {
   handle.reset();
 }
 
-template <class T>
-void show(const engine::Handle<T>& handle, bool visible) {
-  if (T* object = handle.get()) object->setVisible(visible);
-}
-
 // Acts on a release over `object`; the touch is the object's throughout.
 void onRelease(engine::DisplayObject& object, std::function<void()> action) {
   object.setTouchListener([action = std::move(action)](const engine::TouchEvent& e) {
@@ -255,13 +250,13 @@ void GuessBox::Parts::selectedReleased() {
   state.keyboardMode = KeyboardMode::Guess;
   if (!bannerShows()) cursorMotion(false);
   if (keyboard != nullptr) {
-    show(keyboard->switchGroup(), true);
-    show(keyboard->plateImage(), true);
+    engine::setShown(keyboard->switchGroup(), true);
+    engine::setShown(keyboard->plateImage(), true);
   }
   state.guessBoxSelectedFlag = true;
   if (keyboard != nullptr) keyboard->switchLetterCase(false);
-  show(selected, true);
-  show(unselected, false);
+  engine::setShown(selected, true);
+  engine::setShown(unselected, false);
   if (state.keyBoardTransFlag) {
     if (hooks.shortenPublicChat) hooks.shortenPublicChat();
     if (keyboard != nullptr) keyboard->keyBoardTransition(true);
@@ -270,21 +265,21 @@ void GuessBox::Parts::selectedReleased() {
 
 void GuessBox::Parts::unselectedReleased() {
   state.guessBoxSelectedFlag = true;
-  show(unselected, false);
-  show(selected, true);
+  engine::setShown(unselected, false);
+  engine::setShown(selected, true);
   if (state.keyBoardTransFlag && keyboard != nullptr) keyboard->keyBoardTransition(true);
   if (!bannerShows()) {
     state.keyboardMode = KeyboardMode::Guess;
     cursorMotion(false);
   }
   if (keyboard != nullptr) {
-    show(keyboard->switchGroup(), true);
+    engine::setShown(keyboard->switchGroup(), true);
     keyboard->switchAlphaToNumbers(1);
     state.capIs = true;
     keyboard->sendToIdentify(keys::kCap);
   }
   state.searchClosedFlag = true;
-  show(cursor, true);
+  engine::setShown(cursor, true);
 }
 
 GuessBox::GuessBox(const ScreenContext& context, RoundUiState& state, GuessBoxHooks hooks)
@@ -341,7 +336,7 @@ void GuessBox::createGuessBox(GameKeyboard& keyboard, engine::Group& keyBoardGro
   button->setOnRelease(p.scope->guard([this] { submitGuess(); }));
   p.guessButton = button;
 
-  show(keyboard.baseImage(), false);
+  engine::setShown(keyboard.baseImage(), false);
 }
 
 void GuessBox::createGuessCursor() {
@@ -366,24 +361,24 @@ void GuessBox::createGuessCursor() {
 
   switch (p.state.keyboardMode) {
     case KeyboardMode::Guess:
-      show(p.selected, true);
+      engine::setShown(p.selected, true);
       bar->setVisible(true);
-      show(p.unselected, false);
+      engine::setShown(p.unselected, false);
       break;
     case KeyboardMode::Chat:
     case KeyboardMode::Search:
-      show(p.unselected, true);
-      show(p.selected, false);
+      engine::setShown(p.unselected, true);
+      engine::setShown(p.selected, false);
       bar->setVisible(false);
       if (p.state.keyBoardTransFlag && p.keyboard != nullptr) {
-        show(p.keyboard->numbersButton(), false);
-        show(p.keyboard->lettersButton(), false);
+        engine::setShown(p.keyboard->numbersButton(), false);
+        engine::setShown(p.keyboard->lettersButton(), false);
       }
       break;
     case KeyboardMode::None:
       break;
   }
-  show(p.guessButton, true);
+  engine::setShown(p.guessButton, true);
   p.attachGuessGroup();
 }
 
@@ -394,7 +389,7 @@ void GuessBox::changeTheCursorMotionAndColor(bool stop) {
 void GuessBox::type(const std::string& text) {
   Parts& p = *parts_;
   if (!p.typing.type(text)) return;
-  if (!p.guessTexts.empty()) show(p.guessTexts.back(), false);
+  if (!p.guessTexts.empty()) engine::setShown(p.guessTexts.back(), false);
   if (const auto group = p.guessGroup.lock()) {
     auto shown = group->add<engine::Text>(p.context.fonts(), p.typing.text(), p.guessStyle(kWhite));
     shown->setPosition(p.cursorHomeX, p.boxY());
@@ -403,7 +398,7 @@ void GuessBox::type(const std::string& text) {
     p.guessTexts.emplace_back();
   }
   p.placeCursorAfter(p.guessTexts.back());
-  if (p.typing.full()) show(p.cursor, false);
+  if (p.typing.full()) engine::setShown(p.cursor, false);
   p.state.pendingAnswer = p.typing.text();
 }
 
@@ -413,7 +408,7 @@ void GuessBox::back() {
   removeObject(p.guessTexts.back());
   p.guessTexts.pop_back();
   if (!p.guessTexts.empty()) {
-    show(p.guessTexts.back(), true);
+    engine::setShown(p.guessTexts.back(), true);
     p.placeCursorAfter(p.guessTexts.back());
   } else {
     p.placeCursorAfter({});
@@ -452,7 +447,7 @@ void GuessBox::submitGuess() {
 
 Vec2 GuessBox::clearForHint() {
   Parts& p = *parts_;
-  show(p.cursor, true);
+  engine::setShown(p.cursor, true);
   if (!p.typing.empty()) {
     p.clearTexts();
     if (engine::Image* box = p.selected.get()) setWidth(*box, p.defaultW);
@@ -478,7 +473,7 @@ void GuessBox::guessAssetsForHint() {
   if (engine::Button* button = p.guessButton.get()) {
     setLeft(*button, p.defaultX + p.defaultW - kGuessButtonInsetRound);
   }
-  show(p.dashBackGround, true);
+  engine::setShown(p.dashBackGround, true);
 }
 
 void GuessBox::createDashDynamicallyAfterHint() {
@@ -497,7 +492,7 @@ void GuessBox::createDashDynamicallyAfterHint() {
   p.state.answerString = layout.answerWithoutSpace;
   p.attachGuessGroup();
   if (p.state.guessBoxSelectedFlag) {
-    show(p.selected, true);
+    engine::setShown(p.selected, true);
   } else if (auto other = p.unselected.lock()) {
     other->setVisible(true);
     if (engine::Group* parent = other->parent()) parent->toFront(other.get());
@@ -529,32 +524,32 @@ void GuessBox::invisibleGuessingBox() {
     banner->setY(banner->y() - kBannerRise);
   }
   p.state.keyboardMode = KeyboardMode::Guess;
-  show(p.dashBackGround, true);
+  engine::setShown(p.dashBackGround, true);
   for (auto& dash : p.dashes) removeObject(dash);
   p.dashes.clear();
 }
 
 void GuessBox::guessBackVisible() {
   Parts& p = *parts_;
-  show(p.selected, false);
-  show(p.unselected, false);
-  show(p.guessButton, false);
-  show(p.banner, false);
+  engine::setShown(p.selected, false);
+  engine::setShown(p.unselected, false);
+  engine::setShown(p.guessButton, false);
+  engine::setShown(p.banner, false);
   p.state.guessedFlag = false;
   if (!p.guessGroup) p.newGuessGroup();
 }
 
 void GuessBox::showForRound() {
   Parts& p = *parts_;
-  show(p.guessButton, true);
+  engine::setShown(p.guessButton, true);
   switch (p.state.keyboardMode) {
     case KeyboardMode::Guess:
-      show(p.selected, true);
-      show(p.unselected, false);
+      engine::setShown(p.selected, true);
+      engine::setShown(p.unselected, false);
       break;
     case KeyboardMode::Chat:
     case KeyboardMode::Search:
-      show(p.selected, false);
+      engine::setShown(p.selected, false);
       if (auto other = p.unselected.lock()) {
         other->setVisible(true);
         if (engine::Group* parent = other->parent()) parent->toFront(other.get());
@@ -570,15 +565,15 @@ void GuessBox::deletePreviousDrawing() {
   removeObject(p.hintGuessText);
   p.clearTexts();
   p.state.pendingAnswer.clear();
-  show(p.dashBackGround, false);
+  engine::setShown(p.dashBackGround, false);
   p.newGuessGroup();
-  show(p.selected, false);
-  show(p.unselected, false);
-  show(p.guessButton, false);
+  engine::setShown(p.selected, false);
+  engine::setShown(p.unselected, false);
+  engine::setShown(p.guessButton, false);
 }
 
 void GuessBox::hideButtonsForLeaderboard() {
-  show(parts_->guessButton, false);
+  engine::setShown(parts_->guessButton, false);
 }
 
 void GuessBox::remove() {
@@ -612,7 +607,7 @@ bool GuessBox::dashesShown() const {
 }
 
 void GuessBox::hideIdleCursor() {
-  if (!dashesShown() && parts_->typing.empty()) show(parts_->cursor, false);
+  if (!dashesShown() && parts_->typing.empty()) engine::setShown(parts_->cursor, false);
 }
 
 const std::string& GuessBox::typedGuessText() const {

@@ -34,17 +34,6 @@ bool isEmojiKey(std::string_view name) {
   return name.starts_with("emoji");
 }
 
-template <class T>
-void show(const engine::Handle<T>& handle, bool visible) {
-  if (T* object = handle.get()) object->setVisible(visible);
-}
-
-template <class T>
-bool shows(const engine::Handle<T>& handle) {
-  const T* object = handle.get();
-  return object != nullptr && object->visible();
-}
-
 void placeLeft(engine::Button& button, float left, float y) {
   button.setPosition(left + button.width() / 2, y);
 }
@@ -276,19 +265,19 @@ void GameKeyboard::keyBoardTransition(bool open) {
   spec.timeMs = kMoveMs;
   if (open) {
     spec.y = kRaisedY;
-    spec.onComplete = [&p] { show(p.base, true); };
-    show(p.base, true);
-    show(p.plate, true);
-    show(shows(p.defaultLetter) ? p.numbers : p.letters, true);
-    show(p.switchGroup, true);
+    spec.onComplete = [&p] { engine::setShown(p.base, true); };
+    engine::setShown(p.base, true);
+    engine::setShown(p.plate, true);
+    engine::setShown(engine::isShown(p.defaultLetter) ? p.numbers : p.letters, true);
+    engine::setShown(p.switchGroup, true);
     p.state.keyBoardTransFlag = false;
   } else {
     spec.y = kLoweredY;
     spec.onComplete = [&p] {
-      show(p.plate, false);
-      show(p.numbers, false);
-      show(p.letters, false);
-      show(p.base, false);
+      engine::setShown(p.plate, false);
+      engine::setShown(p.numbers, false);
+      engine::setShown(p.letters, false);
+      engine::setShown(p.base, false);
       p.state.keyBoardTransFlag = true;
     };
   }
@@ -333,37 +322,37 @@ void GameKeyboard::handleKeyInput(std::string_view key) {
 void GameKeyboard::switchAlphaToNumbers(int n) {
   Parts& p = *parts_;
   if (n == kNumbersLayout) {
-    show(p.defaultLetter, false);
-    show(p.cap, false);
-    show(p.numberSymbol, true);
-    show(p.numbers, false);
-    show(p.letters, true);
+    engine::setShown(p.defaultLetter, false);
+    engine::setShown(p.cap, false);
+    engine::setShown(p.numberSymbol, true);
+    engine::setShown(p.numbers, false);
+    engine::setShown(p.letters, true);
   } else if (n == kLettersLayout) {
     // Only one letter group is shown; the other keeps its visibility.
-    show(p.state.capIs ? p.lowerLetter : p.defaultLetter, true);
-    show(p.numberSymbol, false);
-    show(p.cap, true);
-    show(p.numbers, true);
-    show(p.letters, false);
+    engine::setShown(p.state.capIs ? p.lowerLetter : p.defaultLetter, true);
+    engine::setShown(p.numberSymbol, false);
+    engine::setShown(p.cap, true);
+    engine::setShown(p.numbers, true);
+    engine::setShown(p.letters, false);
   }
 }
 
 void GameKeyboard::setCapitalLetters(bool upper) {
   Parts& p = *parts_;
-  show(p.defaultLetter, upper);
-  show(p.lowerLetter, !upper);
+  engine::setShown(p.defaultLetter, upper);
+  engine::setShown(p.lowerLetter, !upper);
 }
 
 void GameKeyboard::switchLetterCase(bool lower) {
   Parts& p = *parts_;
-  show(p.base, true);
-  show(p.plate, true);
-  show(p.lowerLetter, lower);
-  show(p.defaultLetter, !lower);
+  engine::setShown(p.base, true);
+  engine::setShown(p.plate, true);
+  engine::setShown(p.lowerLetter, lower);
+  engine::setShown(p.defaultLetter, !lower);
 }
 
 void GameKeyboard::beforeSetKeyBoardToChat() {
-  parts_->capObjVariable = shows(parts_->cap);
+  parts_->capObjVariable = engine::isShown(parts_->cap);
 }
 
 void GameKeyboard::setKeyBoardToChat() {
@@ -371,16 +360,16 @@ void GameKeyboard::setKeyBoardToChat() {
   if (p.state.keyboardMode != KeyboardMode::Chat && p.state.keyboardMode != KeyboardMode::Search) return;
   if (p.capObjVariable) {
     switchAlphaToNumbers(kLettersLayout);
-    show(p.numbers, true);
+    engine::setShown(p.numbers, true);
   } else {
     switchAlphaToNumbers(kNumbersLayout);
-    show(p.letters, true);
+    engine::setShown(p.letters, true);
   }
-  show(p.switchGroup, true);
-  show(p.plate, true);
+  engine::setShown(p.switchGroup, true);
+  engine::setShown(p.plate, true);
   // Letters come back in lower case; the numbers layout keeps the capitals ready beneath it.
   p.state.capIs = false;
-  if (!shows(p.defaultLetter)) p.state.capIs = true;
+  if (!engine::isShown(p.defaultLetter)) p.state.capIs = true;
   sendToIdentify(keys::kCap);
 }
 
@@ -435,7 +424,7 @@ engine::Handle<engine::Image> GameKeyboard::plateImage() const {
 }
 
 bool GameKeyboard::lettersShown() const {
-  return shows(parts_->cap);
+  return engine::isShown(parts_->cap);
 }
 
 engine::Handle<engine::Button> GameKeyboard::key(std::string_view name) const {

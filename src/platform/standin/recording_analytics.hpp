@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,13 +14,16 @@
 namespace varnolo::platform {
 
 // An analytics service that keeps what it is given, for tests and the script driver; with a sink it also
-// writes each event as one line: "<service> <event> [key=value ...]".
+// writes each event as one line: "<service> <event> [key=value ...]". It keeps the newest events only (from
+// kKeptEvents to twice as many), so that a game that plays for days holds no more than a test needs.
 class RecordingAnalytics final : public AnalyticsService {
  public:
   struct Event {
     std::string name;
     std::map<std::string, std::string> parameters;
   };
+
+  static constexpr std::size_t kKeptEvents = 1000;
 
   explicit RecordingAnalytics(std::string service, std::function<void(std::string_view line)> sink = {})
       : service_(std::move(service)), sink_(std::move(sink)) {}
@@ -29,6 +33,9 @@ class RecordingAnalytics final : public AnalyticsService {
     ++inits_;
   }
   void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+    if (events_.size() >= 2 * kKeptEvents) {
+      events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
+    }
     events_.push_back({name, parameters});
     if (!sink_) return;
     std::string line = service_ + " " + name;
