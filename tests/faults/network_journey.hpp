@@ -117,10 +117,7 @@ class NetworkJourney final : public LocalServerJourney {
   bool playable(Device& a) {
     if (a.game->link() == nullptr || !a.game->link()->facade().isConnected()) return false;
     if (guessing(a)) return true;
-    NoLoop loop;
-    std::ostringstream ignored;
-    tools::ScriptDriver driver(a.game->engine(), loop, {}, ignored);
-    for (const auto& item : driver.visible()) {
+    for (const auto& item : visibleItems(a)) {
       if (item.label != "Playup") continue;
       const Vec2 centre{item.box.x + item.box.width / 2, item.box.y + item.box.height / 2};
       const auto hits = a.game->engine().stage().hitsAt(centre, false);
@@ -148,10 +145,6 @@ class NetworkJourney final : public LocalServerJourney {
   [[nodiscard]] double nowMs() const { return virtualClock().monotonicMs(); }
 
  private:
-  class NoLoop final : public tools::LoopDriver {
-   public:
-    void run(double) override {}
-  };
   std::vector<Device*> started_;
 };
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,7 +135,7 @@ class Soak : public testing::LocalServerJourney {
   // input is open and until the keys type into it.
   bool raiseKeyboard(Device& who) {
     const auto ui = [&who]() -> const game::RoundUiState& { return who.round()->ui(); };
-    const auto shows = [&who](std::string_view label) { return Soak::shows(who, label); };
+    const auto shows = [&who](std::string_view label) { return LocalServerJourney::shows(who, label); };
     const auto ready = [&] {
       return !ui().keyBoardTransFlag && ui().keyboardMode == game::KeyboardMode::Guess && shows("guesstab") &&
              !shows("guesstabunselected");
@@ -149,22 +148,6 @@ class Soak : public testing::LocalServerJourney {
     }
     EXPECT_TRUE(ready()) << "the keyboard does not rise or type into the guess box";
     return ready();
-  }
-
- protected:
-  class NoLoop final : public tools::LoopDriver {
-   public:
-    void run(double) override {}
-  };
-
- protected:
-  // Whether a visible object of the device carries the label.
-  static bool shows(Device& who, std::string_view label) {
-    NoLoop loop;
-    std::ostringstream ignored;
-    tools::ScriptDriver driver(who.game->engine(), loop, {}, ignored);
-    const auto items = driver.visible();
-    return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.label == label; });
   }
 
   static Sample measure(int round, Device& who) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/local_account_picker.hpp"
@@ -215,6 +217,21 @@ class LocalServerJourney : public ::testing::Test {
     auto* scene = who.round();
     return scene != nullptr && scene->screen() != nullptr && scene->screen()->hintBar().exists() &&
            scene->roundSecondsLeft().value_or(0) > 10;
+  }
+  // What the device shows, as the script driver sees it (each visible text and frame with its box).
+  static std::vector<tools::VisibleItem> visibleItems(Device& who) {
+    class NoLoop final : public tools::LoopDriver {
+     public:
+      void run(double) override {}
+    };
+    NoLoop loop;
+    std::ostringstream ignored;
+    return tools::ScriptDriver(who.game->engine(), loop, {}, ignored).visible();
+  }
+  // Whether something visible on the device carries the label.
+  static bool shows(Device& who, std::string_view label) {
+    const auto items = visibleItems(who);
+    return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item.label == label; });
   }
   // The taps that type `word` on the game's keyboard (upper-case letters and spaces).
   static std::string typing(const std::string& word) {
