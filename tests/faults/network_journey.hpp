@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -161,12 +162,23 @@ struct FaultScale {
     return s != nullptr ? std::optional<std::string>(s) : std::nullopt;
   }();
 
-  // `count` of the numbers 0 .. total-1 in rising order: every one in the long run, a seeded sample
-  // otherwise.
+  // The long run split over processes: VARNOLO_FAULT_SHARD=k/n takes every nth case from the kth (0 .. n-1).
+  std::pair<std::size_t, std::size_t> shard = [] {
+    const char* s = std::getenv("VARNOLO_FAULT_SHARD");
+    std::size_t k = 0;
+    std::size_t n = 1;
+    if (s != nullptr && std::sscanf(s, "%zu/%zu", &k, &n) == 2 && n > 0 && k < n) return std::pair{k, n};
+    return std::pair<std::size_t, std::size_t>{0, 1};
+  }();
+
+  // `count` of the numbers 0 .. total-1 in rising order: every one (of the shard) in the long run, a seeded
+  // sample otherwise.
   [[nodiscard]] std::vector<std::size_t> sample(std::size_t total, std::size_t count,
                                                 std::uint64_t salt) const {
-    std::vector<std::size_t> all(total);
-    for (std::size_t i = 0; i < total; ++i) all[i] = i;
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < total; ++i) {
+      if (!longRun || i % shard.second == shard.first) all.push_back(i);
+    }
     if (longRun || only || count >= total) return all;
     std::mt19937_64 random(seed ^ salt);
     std::shuffle(all.begin(), all.end(), random);

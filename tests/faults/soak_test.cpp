@@ -166,6 +166,7 @@ TEST_F(Soak, RoundAfterRoundWhatTheGameHoldsStaysLevel) {
   Device& a = device(false);
   play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
   std::vector<Sample> samples;
+  samples.reserve(static_cast<std::size_t>(rounds));  // the test's own record is not the game's memory
   int guessed = 0;
   for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));

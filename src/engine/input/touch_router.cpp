@@ -94,16 +94,19 @@ bool TouchRouter::intercepted(const TouchEvent& event) {
   return false;
 }
 
+// The listeners of ended owners go whenever one is added, not only when the pointer comes: a weak reference
+// holds its object's storage, and a round builds scroll views by the hundred with no wheel turned.
 void TouchRouter::addInterceptor(const std::shared_ptr<DisplayObject>& owner, Interceptor listener) {
+  std::erase_if(interceptors_, [](const Watcher& w) { return w.owner.expired(); });
   interceptors_.push_back({owner, std::move(listener)});
 }
 
 void TouchRouter::addWheelListener(const std::shared_ptr<DisplayObject>& owner, WheelListener listener) {
+  std::erase_if(wheels_, [](const Wheel& w) { return w.owner.expired(); });
   wheels_.push_back({owner, std::move(listener)});
 }
 
 void TouchRouter::wheel(Vec2 content, float dy) {
-  std::erase_if(wheels_, [](const Wheel& w) { return w.owner.expired(); });
   // Front-most first: the nested view under the pointer scrolls before the one around it.
   std::vector<std::pair<std::shared_ptr<DisplayObject>, WheelListener>> under;
   for (const auto& w : wheels_) {

@@ -20,6 +20,7 @@ std::vector<RankRecord> RankRecord::readList(const nlohmann::json& value) {
   std::vector<RankRecord> out;
   if (!value.is_array()) return out;
   for (const auto& element : value) {
+    if (out.size() == kMostRecords) break;
     if (auto record = read(element)) out.push_back(std::move(*record));
   }
   return out;

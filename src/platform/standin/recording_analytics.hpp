@@ -1,21 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/analytics.hpp"
 
 namespace varnolo::platform {
 
 // An analytics service that keeps what it is given, for tests and the script driver; with a sink it also
-// writes each event as one line: "<service> <event> [key=value ...]". It keeps the newest events only (from
-// kKeptEvents to twice as many), so that a game that plays for days holds no more than a test needs.
+// writes each event as one line: "<service> <event> [key=value ...]". It keeps the newest kKeptEvents events
+// only, so that a game that plays for days holds no more than a test needs.
 class RecordingAnalytics final : public AnalyticsService {
  public:
   struct Event {
@@ -23,7 +23,7 @@ class RecordingAnalytics final : public AnalyticsService {
     std::map<std::string, std::string> parameters;
   };
 
-  static constexpr std::size_t kKeptEvents = 1000;
+  static constexpr std::size_t kKeptEvents = 200;
 
   explicit RecordingAnalytics(std::string service, std::function<void(std::string_view line)> sink = {})
       : service_(std::move(service)), sink_(std::move(sink)) {}
@@ -33,9 +33,7 @@ class RecordingAnalytics final : public AnalyticsService {
     ++inits_;
   }
   void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
-    if (events_.size() >= 2 * kKeptEvents) {
-      events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kKeptEvents));
-    }
+    if (events_.size() == kKeptEvents) events_.pop_front();
     events_.push_back({name, parameters});
     if (!sink_) return;
     std::string line = service_ + " " + name;
@@ -47,7 +45,7 @@ class RecordingAnalytics final : public AnalyticsService {
   }
 
   [[nodiscard]] const std::string& service() const { return service_; }
-  [[nodiscard]] const std::vector<Event>& events() const { return events_; }
+  [[nodiscard]] const std::deque<Event>& events() const { return events_; }
   [[nodiscard]] const std::map<std::string, std::string>& properties() const { return properties_; }
   // The key of the last init; none before init.
   [[nodiscard]] const std::optional<std::string>& apiKey() const { return apiKey_; }
@@ -56,7 +54,7 @@ class RecordingAnalytics final : public AnalyticsService {
  private:
   std::string service_;
   std::function<void(std::string_view)> sink_;
-  std::vector<Event> events_;
+  std::deque<Event> events_;
   std::map<std::string, std::string> properties_;
   std::optional<std::string> apiKey_;
   int inits_ = 0;

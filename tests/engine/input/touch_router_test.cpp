@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,39 @@ TEST_F(TouchRouterTest, AfterATakeOverOnlyTheTakersOwnLaterInterceptorsWatchOn) 
   EXPECT_EQ(rowSaw, (std::vector<Phase>{Phase::Began, Phase::Cancelled}));
   EXPECT_EQ(laterSaw, (std::vector<Phase>{Phase::Began, Phase::Moved, Phase::Ended}));
   EXPECT_EQ(outerSaw, (std::vector<Phase>{Phase::Began}));
+}
+
+// Counts the blocks of the objects it makes that are still held, by the object or by a weak reference to it.
+template <class T>
+struct CountingAllocator {
+  using value_type = T;
+  explicit CountingAllocator(int& count) : live(&count) {}
+  template <class U>
+  CountingAllocator(const CountingAllocator<U>& other) : live(other.live) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) {
+    ++*live;
+    return std::allocator<T>{}.allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    --*live;
+    std::allocator<T>{}.deallocate(p, n);
+  }
+  bool operator==(const CountingAllocator& other) const { return live == other.live; }
+  int* live;
+};
+
+// A listener ends with its owner even when no touch or wheel comes after: a round builds scroll views by the
+// hundred, and the storage of every one of them stayed held by the router's reference to its owner.
+TEST_F(TouchRouterTest, ListenersOfEndedOwnersLetTheirStorageGo) {
+  static int live;  // outlives the router, which holds the last owner's block until the fixture ends
+  live = 0;
+  auto& touches = engine().touches();
+  for (int i = 0; i < 50; ++i) {
+    auto owner = std::allocate_shared<Group>(CountingAllocator<Group>(live));
+    touches.addInterceptor(owner, [](const TouchEvent&) { return false; });
+    touches.addWheelListener(owner, [](Vec2, float) { return false; });
+  }
+  EXPECT_LE(live, 1) << "blocks of ended owners still held";
 }
 
 TEST_F(TouchRouterTest, WindowPixelsMapToContentUnitsThroughTheLetterbox) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -79,7 +80,7 @@ struct MenuFixture {
   [[nodiscard]] PlayerState& player() { return screen.net.state; }
   [[nodiscard]] Game& game() const { return screen.net.game.game(); }
   [[nodiscard]] Preferences& preferences() const { return game().preferences(); }
-  [[nodiscard]] const std::vector<platform::RecordingAnalytics::Event>& events() const {
+  [[nodiscard]] const std::deque<platform::RecordingAnalytics::Event>& events() const {
     return screen.net.game.firebase_.events();
   }
   [[nodiscard]] int logged(std::string_view name) const {

@@ -13,8 +13,7 @@ TEST(RecordingAnalyticsTest, KeepsTheNewestEventsOnly) {
   const std::size_t logged = RecordingAnalytics::kKeptEvents * 5 + 3;
   for (std::size_t i = 0; i < logged; ++i) analytics.logEvent("event" + std::to_string(i), {{"n", "1"}});
   const auto& events = analytics.events();
-  EXPECT_GE(events.size(), RecordingAnalytics::kKeptEvents);
-  EXPECT_LE(events.size(), 2 * RecordingAnalytics::kKeptEvents);
+  EXPECT_EQ(events.size(), RecordingAnalytics::kKeptEvents);
   EXPECT_EQ(events.back().name, "event" + std::to_string(logged - 1));
   // What is kept is the unbroken run of the newest.
   const std::size_t first = logged - events.size();
