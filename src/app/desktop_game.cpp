@@ -76,8 +76,16 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
   preferences_ = std::move(preferences);
   credentials_ = platform::desktop::openCredentialStore(directories_.documents);
 
-  engine_ = std::make_unique<engine::Engine>(
-      engine::EngineDevices{clock, window_->graphics(), images_, files_, directories_, fonts_.get()});
+  // The window takes typed text only while a field of the game has the keyboard.
+  const auto textInput = [window = window_.get()](bool on) {
+    if (on) {
+      window->startTextInput();
+    } else {
+      window->stopTextInput();
+    }
+  };
+  engine_ = std::make_unique<engine::Engine>(engine::EngineDevices{
+      clock, window_->graphics(), images_, files_, directories_, fonts_.get(), textInput});
   // Against any other server there is no social sign-in and no advertising on the desktop: a sign-in fails
   // cleanly and no video can be shown.
   platform::SignInServices signIn{};

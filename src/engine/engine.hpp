@@ -30,6 +30,8 @@ struct EngineDevices {
   platform::FileSystem& files;
   platform::Directories directories;
   Fonts* fonts = nullptr;  // none: texts measure and draw as empty
+  // Turns the platform's text input on while a text field has the keyboard; none: text always arrives.
+  std::function<void(bool on)> textInput = {};
 };
 
 // The event loop's heart: the stage with the scene layer under the top-level groups, the timers, transitions
@@ -60,6 +62,7 @@ class Engine {
   [[nodiscard]] platform::FileSystem& files() const { return devices_.files; }
   [[nodiscard]] const platform::Directories& directories() const { return devices_.directories; }
   [[nodiscard]] Fonts* fonts() const { return devices_.fonts; }
+  [[nodiscard]] const std::function<void(bool on)>& textInput() const { return devices_.textInput; }
 
   // Milliseconds since the engine started, as frame events and timers count them.
   [[nodiscard]] double timeMs() const;

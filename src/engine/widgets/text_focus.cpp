@@ -6,7 +6,9 @@
 namespace varnolo::engine {
 
 TextFocus::TextFocus(Engine& engine, std::function<void(bool on)> setTextInput)
-    : core_(std::make_shared<Core>(Core{&engine, std::move(setTextInput), {}, nullptr})) {}
+    : core_(std::make_shared<Core>(Core{&engine, std::move(setTextInput), {}, nullptr})) {
+  if (!core_->setTextInput) core_->setTextInput = engine.textInput();
+}
 
 TextFocus::~TextFocus() {
   core_->engine->releaseTextListeners(core_.get());

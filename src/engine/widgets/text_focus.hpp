@@ -12,9 +12,9 @@ class TextField;
 
 // Which text field has the keyboard: at most one at a time. When one of its fields takes the keyboard it
 // takes the engine's text input and its text keys (deleteBack, enter) for that field, and it turns the
-// platform's text input on and off with `setTextInput`. Whoever makes fields owns one; it must not outlive
-// the engine, and fields may outlive it (they then take no more input). A focus that goes gives back the
-// engine's text input only while it still holds it.
+// platform's text input on and off with `setTextInput` (by default the engine's `textInput`). Whoever makes
+// fields owns one; it must not outlive the engine, and fields may outlive it (they then take no more input).
+// A focus that goes gives back the engine's text input only while it still holds it.
 class TextFocus {
  public:
   explicit TextFocus(Engine& engine, std::function<void(bool on)> setTextInput = {});

@@ -112,8 +112,9 @@ const BadgeRecord& ProfileBadge::createProfileArea(engine::Group& view) {
   auto nameStyle = context_->style(FontKey::Bold, kNameSize, kInk);
   nameStyle.wrapWidth = kNameWidth;
   auto name = group->add<engine::Text>(context_->fonts(), std::string(), nameStyle);
+  // The name starts at the top of its box, so a tall line stays on the plate.
   name->setAnchor(0.5f, 0);
-  name->setPosition(centre, y + kNameDrop);
+  name->setPosition(centre, y + kNameDrop - kNameBoxHeight / 2);
   record_.userName = name;
   return record_;
 }

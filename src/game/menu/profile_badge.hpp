@@ -75,7 +75,8 @@ class ProfileBadge {
   static constexpr float kWelcomeRaise = 20;
   static constexpr float kNameSize = 43;
   static constexpr float kNameWidth = 360;
-  static constexpr float kNameDrop = 10;
+  static constexpr float kNameDrop = 10;  // the centre of the name's box below the plate's centre
+  static constexpr float kNameBoxHeight = 65;
   static constexpr float kPictureMaskScale = 0.9f;
 
   static constexpr float kChooserLeft = 30;

@@ -143,5 +143,27 @@ TEST_F(TextFieldTest, AFocusThatGoesLeavesAnotherFocusItsTyping) {
   EXPECT_EQ(name->text(), "abd");
 }
 
+// The game's fields are made with a plain focus: the engine's own switch must still bring the platform's
+// keyboard up and down, or a real window never delivers the typed text.
+TEST(TextFocusSwitch, APlainFocusTurnsTheEnginesTextInputOnAndOff) {
+  platform::ManualClock clock;
+  platform::NullGraphics graphics;
+  testing::NoImages images;
+  platform::DiskFileSystem files;
+  std::vector<bool> textInput;
+  Engine engine(EngineDevices{
+      clock, graphics, images, files, {}, nullptr, [&textInput](bool on) { textInput.push_back(on); }});
+  {
+    TextFocus focus(engine);
+    auto field = engine.stage().insert(TextField::make(engine, focus, {}));
+    field->setFocus(true);
+    engine.handle(platform::TextInputEvent{"ada"});
+    EXPECT_EQ(field->text(), "ada");
+    field->setFocus(false);
+    field->setFocus(true);
+  }
+  EXPECT_EQ(textInput, (std::vector<bool>{true, false, true, false}));
+}
+
 }  // namespace
 }  // namespace varnolo::engine

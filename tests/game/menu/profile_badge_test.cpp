@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -112,6 +113,31 @@ TEST_F(ProfileBadgeTest, TheBadgeShowsTheLetterTheFrameTheGreetingAndTheName) {
     EXPECT_EQ(m.menu->badge().userName->text(), c.shownName);
     EXPECT_EQ(m.menu->badge().profileFrame->label(), "playerframe3");
   }
+}
+
+// The name's line is taller than its box: it must still sit on the plate, not hang over its lower edge.
+TEST_F(ProfileBadgeTest, TheNameStaysOnThePlate) {
+  named("bob");
+  m_.enter();
+  m_.client().answer(routes::kGetProfileData, {{"games_played", 4}});
+  const auto& name = m_.menu->badge().userName;
+  ASSERT_TRUE(name && name->parent());
+  const engine::DisplayObject* plate = nullptr;
+  for (const auto& child : name->parent()->children()) {
+    if (child->label() == badge_frames::kBase.name) plate = child.get();
+  }
+  ASSERT_NE(plate, nullptr);
+  const auto vertical = [](const engine::DisplayObject& o) {
+    const float height = o.height() * o.yScale();
+    const float top = o.y() - o.anchor().y * height;
+    return std::pair{top, top + height};
+  };
+  const auto [plateTop, plateBottom] = vertical(*plate);
+  const auto [nameTop, nameBottom] = vertical(*name.get());
+  EXPECT_EQ(name->text(), "bob");
+  EXPECT_GT(nameBottom - nameTop, 0);
+  EXPECT_GE(nameTop, plateTop);
+  EXPECT_LE(nameBottom, plateBottom);
 }
 
 TEST_F(ProfileBadgeTest, AChosenPictureShowsWhenCachedElseTheLetterUntilItIsFetched) {
