@@ -6,6 +6,11 @@ target_compile_options(varnolo_flags INTERFACE
   -Woverloaded-virtual -Wimplicit-fallthrough -Wno-missing-field-initializers)
 if(VARNOLO_WARNINGS_AS_ERRORS)
   target_compile_options(varnolo_flags INTERFACE -Werror)
+  # At -O3 GCC 12 sees overlapping copies inside std::string's operator+ ("p" + std::to_string(i)) that
+  # cannot happen; it stays a warning there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(varnolo_flags INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 if(VARNOLO_SANITIZE)
   target_compile_options(varnolo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

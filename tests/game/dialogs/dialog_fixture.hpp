@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.hpp"
+#include "game/account/facebook_manager.hpp"
 #include "game/account/player_state.hpp"
 #include "game/dialogs/pop_up.hpp"
 #include "game/dialogs/sign_in_dialog.hpp"
@@ -84,6 +85,19 @@ struct DialogFixture {
     ASSERT_NE(popUp.signInDialog(), nullptr);
     const auto before = client().sentOn(routes::kIsConnectedUser).size();
     tap(popUp.signInDialog()->controls().google);
+    for (int i = 0; i < 40 && client().sentOn(routes::kIsConnectedUser).size() == before; ++i) advance(100);
+    ASSERT_EQ(client().sentOn(routes::kIsConnectedUser).size(), before + 1);
+  }
+
+  // The same with the social-network button: the network's SDK starts, signs in and answers the profile
+  // request with `graph`.
+  void signInWithSocialNetwork(const PopUp& popUp, const nlohmann::json& graph) {
+    ASSERT_NE(popUp.signInDialog(), nullptr);
+    advance(FacebookManager::kStartDelayMs);
+    social.loginToken = "social-token";
+    social.requestReply = graph;
+    const auto before = client().sentOn(routes::kIsConnectedUser).size();
+    tap(popUp.signInDialog()->controls().facebook);
     for (int i = 0; i < 40 && client().sentOn(routes::kIsConnectedUser).size() == before; ++i) advance(100);
     ASSERT_EQ(client().sentOn(routes::kIsConnectedUser).size(), before + 1);
   }

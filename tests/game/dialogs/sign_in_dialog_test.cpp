@@ -2,36 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/dialogs/dialog_fixture.hpp"
 #include "game/dialogs/username_rules.hpp"
 #include "game/foundation/popup.hpp"
 #include "game/foundation/preferences.hpp"
+#include "game/foundation/system_events.hpp"
 
 namespace varnolo::game::testing {
 namespace {
 
 using nlohmann::json;
 
+// The guest has played 5 games on this device.
+void guestWithFiveGames(DialogFixture& fixture) {
+  ProfileRecord guest;
+  guest.gamesPlayed = 5;
+  guest.hearts = 30;
+  fixture.player().setProfile(guest);
+  fixture.player().setOwnedFrames(std::vector<std::int64_t>{1});
+}
+
+void accountExists(DialogFixture& fixture, std::int64_t games) {
+  fixture.client().answer(routes::kIsConnectedUser,
+                          {{"isExists", true}, {"data", {{"games_played", games}, {"hearts", 9}}}});
+}
+
+// In the progress conflict: replace the account's progress with the device's, confirmed with the word.
+void replaceWithDevice(DialogFixture& fixture, const PopUp& popUp) {
+  ProgressConflict* conflict = popUp.signInDialog()->conflict();
+  ASSERT_NE(conflict, nullptr);
+  const auto tapLabelled = [&](const engine::Handle<engine::Group>& group, std::string_view label) {
+    for (const auto& child : group->children()) {
+      if (child->label() == label) fixture.tap(*child);
+    }
+  };
+  tapLabelled(conflict->conflictGroup(), "loadnewup");
+  ASSERT_TRUE(conflict->confirmationGroup());
+  conflict->confirmField()->setText("confirm");
+  tapLabelled(conflict->confirmationGroup(), "okayrup");
+}
+
 class SignInDialogTest : public ::testing::Test {
  protected:
-  SignInDialogTest() {
-    // The guest has played 5 games on this device.
-    ProfileRecord guest;
-    guest.gamesPlayed = 5;
-    guest.hearts = 30;
-    f.player().setProfile(guest);
-    f.player().setOwnedFrames(std::vector<std::int64_t>{1});
-  }
+  SignInDialogTest() { guestWithFiveGames(f); }
   void open() {
     popUp = std::make_unique<PopUp>(f.context);
     popUp->openLogin([this] { ++signedIn; }, [this] { ++failed; });
   }
   [[nodiscard]] const SignInDialog::Controls& controls() const { return popUp->signInDialog()->controls(); }
   [[nodiscard]] bool visible(const engine::Handle<engine::Button>& b) const { return b && b->visible(); }
-  void accountExists(std::int64_t games) {
-    f.client().answer(routes::kIsConnectedUser,
-                      {{"isExists", true}, {"data", {{"games_played", games}, {"hearts", 9}}}});
-  }
+  void accountExists(std::int64_t games) { ::varnolo::game::testing::accountExists(f, games); }
   void newAccount() { f.client().answer(routes::kIsConnectedUser, {{"isExists", false}}); }
   [[nodiscard]] std::optional<std::string> storedSecret() { return f.game.credentials_.load("SEC_ID"); }
 
@@ -160,6 +182,88 @@ TEST_F(SignInDialogTest, FewerAccountGamesAskWhichProgressToKeepAndReplacingNeed
   f.client().answer(routes::kAuth, authReply("acc-4"));
   EXPECT_EQ(signedIn, 1);
   EXPECT_FALSE(popUp->open());
+}
+
+TEST(GiftRefill, CountsRoundedSecondsToTheRefillAndNothingOnceDue) {
+  constexpr double kNow = 10'000'000;
+  struct Case {
+    std::int64_t timeMs;
+    std::int64_t seconds;
+  };
+  for (const auto& c : {Case{0, 0}, Case{9'000'000, 0},  // due long ago
+                        Case{9'700'000, 0},              // due right now
+                        Case{9'701'500, 2},              // 1.5 s left rounds up
+                        Case{9'701'400, 1},              // 1.4 s left rounds down
+                        Case{10'000'000, 300}}) {        // just given
+    EXPECT_EQ(giftRefillSeconds(c.timeMs, kNow), c.seconds) << c.timeMs;
+  }
+}
+
+// The social network's login differs from Google's: it fetches the account's picture and stores its login
+// type, and only when the account's progress is kept does that progress come down into the preferences.
+TEST(SignInDialogSocialNetwork, ALoginFetchesThePictureAndSavesTheProgressOnlyWhenKeepingTheAccount) {
+  const json graph = {
+      {"id", "fb-9"}, {"first_name", "Ada"}, {"picture", {{"data", {{"url", "https://pics.test/ada.jpg"}}}}}};
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "keep the account's progress" : "replace it with the device's");
+    DialogFixture f;
+    guestWithFiveGames(f);
+    int signedIn = 0;
+    PopUp popUp(f.context);
+    popUp.openLogin([&] { ++signedIn; }, {});
+    f.signInWithSocialNetwork(popUp, graph);
+    accountExists(f, keep ? 5 : 2);
+    if (!keep) replaceWithDevice(f, popUp);
+    ASSERT_EQ(f.client().sentOn(routes::kAuth).size(), 1U);
+    EXPECT_EQ(f.client().sentOn(routes::kAuth)[0]["replace"], !keep);
+
+    json reply = authReply("acc-7", {{"pic", "https://pics.test/acc-7.jpg"}, {"games_played", 5}});
+    reply["details"]["loginType"] = "f";
+    f.client().answer(routes::kAuth, reply);
+    EXPECT_EQ(signedIn, 1);
+    EXPECT_FALSE(popUp.open());
+    EXPECT_EQ(f.logged("action_facebook_Login_Success"), 1);
+    EXPECT_EQ(f.player().loginType(), "f");
+    EXPECT_EQ(f.player().profileLink(), "https://pics.test/acc-7.jpg");
+    const auto own = std::find_if(f.network.transfers.begin(), f.network.transfers.end(),
+                                  [](const auto& t) { return t.url == "https://pics.test/acc-7.jpg"; });
+    ASSERT_NE(own, f.network.transfers.end()) << "the account's picture is fetched";
+    ASSERT_TRUE(own->file);
+    EXPECT_EQ(own->file->filename(), "pic");
+    const auto progress = f.game.game().preferences().value(preference_keys::kProgress);
+    EXPECT_EQ(progress.has_value(), keep);
+    if (progress) {
+      EXPECT_EQ((*progress)["link"], "http://files.test/c.zip");
+    }
+  }
+}
+
+// While the player is away in the social network's own sign-in the game stays connected, and back from it
+// the close button returns a second later. Google's sign-in gives no such way out on resume.
+TEST(SignInDialogSocialNetwork, OnlyItsFlowBringsTheCloseButtonBackAfterAResume) {
+  for (const bool social : {true, false}) {
+    SCOPED_TRACE(social ? "social network" : "Google");
+    DialogFixture f;
+    SystemEvents& events = *f.game.game().systemEvents();
+    // The screen's own suspend hook would drop the connection.
+    events.setPause([&f] { f.link.facade().justDisconnect(); });
+    PopUp popUp(f.context);
+    popUp.openLogin({}, {});
+    if (social) {
+      f.signInWithSocialNetwork(popUp, {{"id", "fb-9"}, {"first_name", "Ada"}});
+    } else {
+      f.signInWithGoogle(popUp);
+    }
+    const auto& close = popUp.signInDialog()->controls().close;
+    EXPECT_FALSE(close->visible());
+    events.handle(platform::AppEvent::Suspend);
+    EXPECT_TRUE(f.link.facade().isConnected());
+    events.handle(platform::AppEvent::Resume);
+    f.advance(SignInDialog::kCloseAfterResumeMs - 100);
+    EXPECT_FALSE(close->visible());
+    f.advance(200);
+    EXPECT_EQ(close->visible(), social);
+  }
 }
 
 TEST(ConfirmWord, AcceptsTheWordInAnyCaseAndNothingElse) {
