@@ -7,9 +7,10 @@ target_compile_options(varnolo_flags INTERFACE
 if(VARNOLO_WARNINGS_AS_ERRORS)
   target_compile_options(varnolo_flags INTERFACE -Werror)
   # At -O3 GCC 12 sees overlapping copies inside std::string's operator+ ("p" + std::to_string(i)) that
-  # cannot happen; it stays a warning there.
+  # cannot happen; it stays a warning in the optimised builds (only there, so that clang-tidy, which reads the
+  # debug build's flags, meets no option it does not know).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(varnolo_flags INTERFACE -Wno-error=restrict)
+    target_compile_options(varnolo_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict>)
   endif()
 endif()
 if(VARNOLO_SANITIZE)
