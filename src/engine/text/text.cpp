@@ -15,6 +15,12 @@ namespace {
 constexpr int kMaxPixelSize = 512;
 // How close a transform must come to one text pixel per target pixel for lines to be snapped to whole pixels.
 constexpr float kPixelMatchTolerance = 1e-3f;
+// A text lays out at most this much of its string, far more than any screen shows, so that laying out and
+// drawing a text take bounded work however long the string it was given; the string itself stays whole.
+constexpr std::size_t kMaxShownBytes = 4096;
+// A line's picture is cut to this width, which every phone's textures hold, and which still spans the design
+// area twice over at one pixel a unit.
+constexpr int kMaxLinePixels = 4096;
 
 float alignFactor(TextAlign align) {
   switch (align) {
@@ -27,6 +33,39 @@ float alignFactor(TextAlign align) {
   }
   return 0;
 }
+
+bool isContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The first `bytes` bytes of `s`, or fewer, so that no character is cut.
+std::string_view characterPrefix(std::string_view s, std::size_t bytes) {
+  if (bytes >= s.size()) return s;
+  while (bytes > 0 && isContinuation(s[bytes])) --bytes;
+  return s.substr(0, bytes);
+}
+
+// The longest prefix of `line` that `fits`, whole characters only; widths grow with the prefix.
+template <typename Fits>
+std::string_view longestFitting(std::string_view line, const Fits& fits) {
+  std::vector<std::size_t> ends;  // where each character ends
+  for (std::size_t i = 1; i <= line.size(); ++i) {
+    if (i == line.size() || !isContinuation(line[i])) ends.push_back(i);
+  }
+  // The first `low` characters fit; more than `high` do not.
+  std::size_t low = 0;
+  std::size_t high = ends.size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low + 1) / 2;
+    if (fits(line.substr(0, ends[mid - 1]))) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return line.substr(0, low == 0 ? 0 : ends[low - 1]);
+}
+
 }  // namespace
 
 struct Text::Cache {
@@ -41,6 +80,7 @@ struct Text::Cache {
   int pixelSize = 0;
   Color ink;
   std::vector<std::shared_ptr<Texture>> textures;
+  std::vector<bool> cut;  // whether the picture holds only the start of its line
 };
 
 Text::Text(Fonts& fonts, std::string text, TextStyle style)
@@ -85,7 +125,7 @@ void Text::layout() {
   c.font = fonts_->resolve(style_.font);
   c.lineHeight = fonts_->metrics(c.font, style_.size).lineHeight;
   const auto measure = [&](std::string_view line) { return fonts_->measure(c.font, style_.size, line); };
-  c.lines = wrapWords(text_, style_.wrapWidth, measure);
+  c.lines = wrapWords(characterPrefix(text_, kMaxShownBytes), style_.wrapWidth, measure);
   c.widths.reserve(c.lines.size());
   for (const auto& line : c.lines) {
     c.widths.push_back(measure(line));
@@ -126,8 +166,21 @@ void Text::draw(RenderContext& context, const Affine& toTarget, Color color) con
     // A new window scale, device or colour: the lines are made again at its resolution, so they stay sharp,
     // in the text's colour, so that emoji keep theirs.
     c.textures.clear();
-    for (const auto& line : c.lines)
-      c.textures.push_back(fonts_->line(context.graphics(), c.font, pixelSize, line, ink));
+    c.cut.clear();
+    const auto px = static_cast<float>(pixelSize);
+    const auto fits = [&](std::string_view prefix) {
+      return fonts_->measure(c.font, px, prefix) <= static_cast<float>(kMaxLinePixels);
+    };
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string& line = c.lines[i];
+      std::string_view shown = line;
+      // Widths scale with the size but for rounding, so only a line near the limit is measured again.
+      if (c.widths[i] * px / style_.size > static_cast<float>(kMaxLinePixels) / 2 && !fits(line)) {
+        shown = longestFitting(line, fits);
+      }
+      c.cut.push_back(shown.size() < line.size());
+      c.textures.push_back(fonts_->line(context.graphics(), c.font, pixelSize, std::string(shown), ink));
+    }
     c.pixelSize = pixelSize;
     c.graphics = &context.graphics();
     c.ink = ink;
@@ -144,7 +197,9 @@ void Text::draw(RenderContext& context, const Affine& toTarget, Color color) con
     if (!texture) continue;
     const float w = static_cast<float>(texture->width()) * unitsPerPixel;
     const float h = static_cast<float>(texture->height()) * unitsPerPixel;
-    float x = box.x + (box.width - w) * alignFactor(style_.align);
+    // A cut line keeps the place its whole width gives it.
+    const float placed = c.cut[i] ? c.widths[i] : w;
+    float x = box.x + (box.width - placed) * alignFactor(style_.align);
     float y = box.y + c.lineHeight * style_.lineSpacing * static_cast<float>(i);
     if (snap) {
       const Vec2 at = toTarget.apply({x, y});

@@ -29,7 +29,9 @@ struct TextStyle {
 };
 
 // A measured text. It is drawn from a picture made at the screen's own resolution, so it stays sharp at any
-// window size; characters its font lacks come from the fallback fonts.
+// window size; characters its font lacks come from the fallback fonts. However long the string, a text lays
+// out only its first few thousand bytes and draws at most a few thousand pixels of a line, more than any
+// screen shows; `text()` and `label()` keep the whole string.
 class Text final : public DisplayObject {
  public:
   Text(Fonts& fonts, std::string text, TextStyle style);

@@ -1,5 +1,6 @@
 #include "game/round/guess_typing.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnolo::game {
@@ -84,7 +85,7 @@ DashLayout layoutDashes(std::string_view answer) {
   layout.margin = total < kBoxWidth ? std::round((kBoxWidth - total) / 2) : kNarrowMargin;
 
   // The dash numbered as the space's position is the first letter of the second word.
-  const std::size_t dashes = chars.size() - (firstSpace != 0 ? 1 : 0);
+  const std::size_t dashes = std::min(chars.size() - (firstSpace != 0 ? 1 : 0), DashLayout::kMaxDashes);
   float x = layout.margin;
   for (std::size_t dash = 1; dash <= dashes; ++dash) {
     if (dash == firstSpace) x += DashLayout::kWordGap;

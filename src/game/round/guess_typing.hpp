@@ -37,6 +37,7 @@ struct DashLayout {
   static constexpr float kDashGap = 15;
   // Extra room before the first letter of the second word: a dash's width and a little more.
   static constexpr float kWordGap = 53;
+  static constexpr std::size_t kMaxDashes = 64;
 
   std::string answerWithoutSpace;
   std::vector<float> offsets;
@@ -44,7 +45,8 @@ struct DashLayout {
 };
 
 // Spaces the dashes over the guess box (746 wide) when they fit, else from 50 in; the count of characters
-// that sets the margin is the answer's own, its first space included.
+// that sets the margin is the answer's own, its first space included. Dashes stop at `kMaxDashes`, which run
+// past the right edge of the widest screen: the answer, however long, is kept whole.
 [[nodiscard]] DashLayout layoutDashes(std::string_view answer);
 
 // The characters (code points) of a UTF-8 text; a stray continuation byte counts with the character before

@@ -98,6 +98,13 @@ Direction directionOf(char32_t c) {
 // Whether each character reads right to left: a neutral one does so between two that do.
 std::vector<bool> rightToLeft(const std::vector<char32_t>& codePoints) {
   std::vector<bool> rtl(codePoints.size(), false);
+  // Whether the next character after each one that has a direction reads right to left; one pass from the
+  // end, so that a long run of neutrals costs no more than its length.
+  std::vector<std::optional<bool>> after(codePoints.size());
+  for (std::size_t i = codePoints.size(); i > 1; --i) {
+    const Direction d = directionOf(codePoints[i - 1]);
+    after[i - 2] = d == Direction::Neutral ? after[i - 1] : std::optional<bool>(d == Direction::RightToLeft);
+  }
   std::optional<bool> before;
   for (std::size_t i = 0; i < codePoints.size(); ++i) {
     const Direction d = directionOf(codePoints[i]);
@@ -110,12 +117,7 @@ std::vector<bool> rightToLeft(const std::vector<char32_t>& codePoints) {
       rtl[i] = rtl[i - 1];
       continue;
     }
-    std::optional<bool> after;
-    for (std::size_t j = i + 1; j < codePoints.size() && !after; ++j) {
-      const Direction next = directionOf(codePoints[j]);
-      if (next != Direction::Neutral) after = next == Direction::RightToLeft;
-    }
-    rtl[i] = before.value_or(false) && after.value_or(false);
+    rtl[i] = before.value_or(false) && after[i].value_or(false);
   }
   return rtl;
 }

@@ -32,6 +32,7 @@ class FakeRasterizer final : public platform::FontRasterizer {
   [[nodiscard]] float measure(platform::FontId font, float px, std::string_view utf8) override {
     // The default face is wider, so a test can tell which face measured.
     const float em = font == kDefault ? 1.f : 0.5f;
+    measuredBytes += utf8.size();
     return static_cast<float>(utf8.size()) * std::round(px * em);
   }
   Bitmap render(platform::FontId font, float px, std::string_view utf8, Color ink) override {
@@ -46,6 +47,7 @@ class FakeRasterizer final : public platform::FontRasterizer {
   };
   std::vector<std::string> opened;
   std::vector<Render> rendered;
+  std::size_t measuredBytes = 0;  // what shaping costs grows with
 };
 
 // Keeps the quads of each frame: a quad's corners and colour.
@@ -230,6 +232,62 @@ TEST_F(TextTest, LinesLandOnWholePixels) {
   context.flush();
   ASSERT_EQ(graphics.quads(), 1u);
   EXPECT_EQ(graphics.quad(0), (Rect{70, 25, 60, 50}));
+}
+
+// A server may send a megabyte where a name belongs. Laying it out and drawing it then takes no more work
+// than a string of some thousands of bytes: the work stops growing with what was sent.
+TEST_F(TextTest, AHugeStringTakesNoMoreWorkThanALongOne) {
+  const auto work = [this](std::size_t bytes, float wrap) {
+    rasterizer.measuredBytes = 0;
+    rasterizer.rendered.clear();
+    const Text text(fonts, std::string(bytes, 'W'), style(40, TextAlign::Left, wrap));
+    draw(text, 1);
+    std::size_t rendered = 0;
+    for (const auto& r : rasterizer.rendered) rendered += r.text.size();
+    EXPECT_EQ(text.text().size(), bytes) << "the string itself stays whole";
+    return std::pair{rasterizer.measuredBytes, rendered};
+  };
+  for (const float wrap : {0.f, 400.f}) {
+    SCOPED_TRACE(wrap);
+    const auto longOne = work(16 << 10, wrap);
+    EXPECT_EQ(work(1 << 20, wrap), longOne);
+    EXPECT_LT(longOne.first, std::size_t{1} << 20);
+  }
+}
+
+TEST_F(TextTest, AnOverlongLineShowsItsStartInAPictureEveryDeviceHolds) {
+  struct Case {
+    std::string character;
+    TextAlign align;
+    std::size_t laidOut;  // bytes of the line laid out: whole characters only
+    std::size_t drawn;    // bytes of its picture, at most 4096 pixels wide
+  };
+  const Case cases[] = {
+      {"W", TextAlign::Left, 4096, 204},               // 20 pixels a byte: 204 characters
+      {"W", TextAlign::Right, 4096, 204},              // the start shows where the whole line starts
+      {"\xE2\x82\xAC", TextAlign::Center, 4095, 204},  // 60 pixels a character: 68 of them
+  };
+  for (const Case& c : cases) {
+    std::string huge;
+    while (huge.size() < (64 << 10)) huge += c.character;
+    rasterizer.rendered.clear();
+    const Text text(fonts, huge, style(40, c.align));
+    ASSERT_EQ(text.lineCount(), 1u);
+    EXPECT_EQ(text.lines()[0].size(), c.laidOut);
+    EXPECT_EQ(text.width(), static_cast<float>(c.laidOut * 20));
+    draw(text, 1);
+    ASSERT_EQ(rasterizer.rendered.size(), 1u);
+    EXPECT_EQ(rasterizer.rendered[0].text.size(), c.drawn);
+    EXPECT_TRUE(huge.starts_with(rasterizer.rendered[0].text));
+    ASSERT_EQ(graphics.quads(), 1u);
+    EXPECT_EQ(graphics.quad(0), (Rect{0, 0, static_cast<float>(c.drawn * 20), 50}));
+  }
+  // A line that fits is drawn whole.
+  rasterizer.rendered.clear();
+  const Text fits(fonts, std::string(204, 'W'), style(40, TextAlign::Right));
+  draw(fits, 1);
+  ASSERT_EQ(rasterizer.rendered.size(), 1u);
+  EXPECT_EQ(rasterizer.rendered[0].text.size(), 204u);
 }
 
 }  // namespace

@@ -62,13 +62,15 @@ TEST(GuessTypingTest, DashesSpreadOverTheBoxWithAGapBeforeTheSecondWord) {
       // 200.5 rounds up; the second space keeps a dash of its own.
       {"AB CD EF", "ABCD EF", 201, {201, 246, 344, 389, 434, 479, 524}},
       {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ", 50, {50, 95}},  // 750 wide: from 50 in
+      // A megabyte from the server: the answer stays whole, the dashes stop past the widest screen.
+      {std::string(1 << 20, 'W'), std::string(1 << 20, 'W'), 50, {50, 95}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.answer.substr(0, 20));
     const DashLayout layout = layoutDashes(c.answer);
     EXPECT_EQ(layout.answerWithoutSpace, c.withoutSpace);
     EXPECT_FLOAT_EQ(layout.margin, c.margin);
-    ASSERT_EQ(layout.offsets.size(), c.withoutSpace.size());
+    ASSERT_EQ(layout.offsets.size(), std::min(c.withoutSpace.size(), DashLayout::kMaxDashes));
     for (std::size_t i = 0; i < c.offsets.size(); ++i) EXPECT_FLOAT_EQ(layout.offsets[i], c.offsets[i]) << i;
   }
 }
