@@ -42,6 +42,9 @@ class TestGame {
  public:
   struct Options {
     bool draws = false;
+    // The screen's pixels without `draws`, which fix the visible content area (wider or taller than the
+    // design's on other shapes).
+    Size screen{1920, 1080};
     game::GameSettings settings;
     std::uint64_t seed = 7;
     // A store that outlives the game, for what one run leaves to the next; the game's own when empty.
@@ -74,6 +77,7 @@ class TestGame {
 
   explicit TestGame(Options options)
       : random_(options.seed),
+        nullGraphics_(options.screen),
         push_(random_),
         network_(options.network),
         realPace_(options.realPace),

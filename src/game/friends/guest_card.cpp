@@ -1,9 +1,11 @@
 #include "game/friends/guest_card.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/display/shapes.hpp"
+#include "engine/display/stage.hpp"
 #include "engine/engine.hpp"
 #include "game/foundation/shine_button.hpp"
 #include "game/foundation/sign_in_perks.hpp"
@@ -25,8 +27,10 @@ constexpr float kTitleAboveShare = 1.8f;
 constexpr float kFirstPerkShare = 2.68f;
 constexpr float kPerkPitch = 135;
 constexpr float kPerkIconScale = 0.5f;
-constexpr float kPerkIconInset = 70;
-constexpr float kPerkTextGap = 80;
+// The icon and its line share the card's width with even margins, so that the longest line ends clear of
+// the card's right edge.
+constexpr float kPerkIconInset = 66;
+constexpr float kPerkTextGap = 66;
 constexpr float kPerkTextWidth = 600;
 constexpr float kPerkTextSize = 30;
 constexpr float kLoginBelowShare = 1.6f;
@@ -63,8 +67,11 @@ engine::Handle<engine::Group> GuestCard::build(const engine::Handle<engine::Grou
   group->setVisible(false);
 
   const float perkHeight = textures.frameImage(frames::kPerkChat)->height();
-  const Size card{v.width / kCardWidthShare, kCardHeightPerPerk * perkHeight};
-  const Vec2 centre{v.width + v.width / kCardXBeyondView, v.height / kCardYShare};
+  // The panel slides in by a fixed width, so on a view wider than the design's the card keeps the size and
+  // place it has on a 16:9 view; a share of the whole width would run past the screen's edge.
+  const float width = std::min(v.width, engine::Viewport::kDesignWidth);
+  const Size card{width / kCardWidthShare, kCardHeightPerPerk * perkHeight};
+  const Vec2 centre{v.width + width / kCardXBeyondView, v.height / kCardYShare};
   auto shape = group->add<engine::RectShape>(card, engine::ShapeStyle{kCardWhite}, kCardRadius);
   shape->setPosition(centre.x, centre.y);
   shape->setTouchListener([](const engine::TouchEvent&) { return true; });

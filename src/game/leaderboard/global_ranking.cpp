@@ -42,7 +42,8 @@ constexpr float kCrownScale = 0.5f;
 constexpr float kNameLeft = 200;
 constexpr Size kNameBox{250, 60};
 constexpr float kTimerLeft = 450;
-// The seconds stand beside the timer icon and the milliseconds under them, inside the bar.
+// The seconds stand beside the timer icon and the milliseconds under them, inside the bar; three wide
+// digits shrink to end clear of the heart button.
 constexpr float kMillisBelow = 22;
 constexpr float kTimerAbove = 10;
 constexpr float kSecondsAbove = 14;
@@ -253,6 +254,7 @@ GlobalRanking::Row GlobalRanking::createRankRow(std::int64_t shownRank, const Ra
   auto heart = row->insert(shared_->button(frames::kHeartUp, frames::kHeartDown));
   heart->setPosition(kHeartX, 0);
   heart->setScale(kRowScale);
+  millis->shrinkToFit({heart->parentBounds().x - kTimeGap - besideTimer, kRowStep});
   const engine::Handle<engine::Group> contentHandle = view->contentHandle();
   heart->setOnRelease(shared_->ui->guard([shared = shared_, id, contentHandle, line] {
     if (auto parent = contentHandle.lock())

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/display/shapes.hpp"
 #include "engine/engine.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/text_field.hpp"
@@ -506,6 +508,37 @@ TEST(FriendsPanelTest, AGuestSeesThePerksCardWithThePanelAndItsButtonSignsIn) {
   w.panel().closeSlideBtnListener();
   w.advance(kSlide);
   EXPECT_FALSE(card->visible());
+}
+
+// The card lies in the panel, which slides in by a fixed width: on a wide view it must still stand inside
+// the screen, and its longest line must end inside the card.
+TEST(FriendsPanelTest, TheGuestsCardAndItsLinesStayOnScreenAtEveryShape) {
+  for (const Size screen : {Size{1920, 1080}, Size{2400, 1080}}) {
+    PanelWorld w(TestGame::Options{.screen = screen});
+    w.build(true);
+    w.open();
+    const Size v = w.screen.context->view();
+    const auto cardGroup = w.pieces().guestGroup.lock();
+    ASSERT_NE(cardGroup, nullptr);
+    const auto& card = *cardGroup;
+    const engine::RectShape* base = nullptr;
+    for (const auto& child : card.children()) {
+      if (base == nullptr) base = dynamic_cast<const engine::RectShape*>(child.get());
+    }
+    ASSERT_NE(base, nullptr);
+    const Rect box = base->contentBounds();
+    EXPECT_NEAR(v.width, std::max(1920.0F, screen.width), 5);
+    EXPECT_GE(box.x, v.width + FriendsPanel::kSlideX) << v.width;
+    EXPECT_LE(box.right(), v.width) << v.width;
+    EXPECT_LE(w.panel().guestLoginButton()->button()->contentBounds().right(), v.width) << v.width;
+    for (const auto& child : card.children()) {
+      const auto* line = dynamic_cast<const engine::Text*>(child.get());
+      if (line == nullptr) continue;
+      const Rect r = line->contentBounds();
+      EXPECT_GT(r.x, box.x) << line->text();
+      EXPECT_LT(r.right(), box.right() - 16) << v.width << " " << line->text();
+    }
+  }
 }
 
 // The invite button over a scripted social network.

@@ -113,6 +113,27 @@ TEST_F(GlobalTest, ATopThreeOwnRowAndMissingTimesDoNotScrollAndShowDashes) {
   EXPECT_FALSE(has(untimed, "0s"));
 }
 
+TEST_F(GlobalTest, WideMillisecondsEndClearOfTheHeartButton) {
+  const std::vector<RankRecord> list{{"p0", 15888, 1}, {"p1", 40608, 2}, {"p2", 9999, 3}};
+  board->createTopRankArea(group(), list, 4, 4);
+  answerGlobal(idsOf(list));
+
+  const auto rowList = rows(false);
+  ASSERT_EQ(rowList.size(), 3U);
+  for (const auto* row : rowList) {
+    const engine::Text* millis = nullptr;
+    for (const auto& child : row->children()) {
+      const auto* t = dynamic_cast<const engine::Text*>(child.get());
+      if (t != nullptr && t->text().ends_with("ms")) millis = t;
+    }
+    const auto* heart = find(*row, "heartbuttonbigup");
+    ASSERT_NE(millis, nullptr);
+    ASSERT_NE(heart, nullptr);
+    ASSERT_GT(millis->parentBounds().width, 0) << millis->text();
+    EXPECT_LT(millis->parentBounds().right(), heart->parentBounds().x) << millis->text();
+  }
+}
+
 TEST_F(GlobalTest, AddFriendOnlyOnStrangersAndItSendsOneRequestThenShowsPending) {
   player().setFriends(Ids{"pal"});
   const std::vector<RankRecord> list{
