@@ -205,6 +205,7 @@ TEST(MessageFields, EveryFieldOfEveryPushAndReplyMangledHarmsNothing) {
   for (const std::size_t i : chosen) {
     const Case& c = cases[i];
     if (scale.only && *scale.only != c.id()) continue;
+    if (scale.longRun && !scale.inShard(c.id())) continue;
     SCOPED_TRACE("VARNOLO_FAULT_CASE=" + c.id() + " VARNOLO_FAULT_SEED=" + std::to_string(scale.seed));
     NetworkJourney run(kServerSeed);
     std::map<std::string, std::size_t> seen;
@@ -215,12 +216,18 @@ TEST(MessageFields, EveryFieldOfEveryPushAndReplyMangledHarmsNothing) {
         reached = true;
       }
     };
+    // The game's own frames: the test's reading and rewriting of a message, which for a huge field is
+    // itself a megabyte of JSON each way, is left out.
     double longestMs = 0;
     auto last = std::chrono::steady_clock::now();
+    double rewritingBefore = 0;
     run.afterEachFrame = [&] {
       const auto now = std::chrono::steady_clock::now();
-      longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+      const double rewriting = run.network.rewritingMs() - rewritingBefore;
+      longestMs =
+          std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count() - rewriting);
       last = now;
+      rewritingBefore = run.network.rewritingMs();
     };
     auto& a = run.start();
     (void)run.play(a);

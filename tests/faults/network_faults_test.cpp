@@ -15,6 +15,8 @@ using Fault = FaultyNetwork::Fault;
 constexpr std::uint64_t kServerSeed = 5;
 // Operations sampled per kind of fault in the short run.
 constexpr std::size_t kShortSample = 8;
+// Operations past the plain journey's last that the long run tries too (the journey varies by fewer).
+constexpr std::size_t kLongRunSpare = 20;
 
 const char* name(Fault f) {
   switch (f) {
@@ -88,10 +90,14 @@ void runFault(Fault fault, std::uint64_t salt) {
   const std::size_t total = plainOperations();
   ASSERT_GT(total, 20U);
   std::size_t cases = 0;
-  for (std::size_t i : scale.sample(total, kShortSample, salt)) {
+  // Over real sockets the journey's length differs a little from run to run, so the long run goes on past
+  // this run's last operation: whichever process's share an N is, it is run.
+  const std::size_t reach = scale.longRun ? total + kLongRunSpare : total;
+  for (std::size_t i : scale.sample(reach, kShortSample, salt)) {
     const std::size_t n = i + 1;
     const std::string id = std::string(name(fault)) + ":" + std::to_string(n);
     if (scale.only && *scale.only != id) continue;
+    if (scale.longRun && !scale.inShard(n)) continue;
     runCase(n, fault, scale);
     ++cases;
     if (::testing::Test::HasFailure() && !scale.longRun) break;

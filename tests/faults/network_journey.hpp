@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -171,14 +172,17 @@ struct FaultScale {
     return std::pair<std::size_t, std::size_t>{0, 1};
   }();
 
-  // `count` of the numbers 0 .. total-1 in rising order: every one (of the shard) in the long run, a seeded
-  // sample otherwise.
+  // Whether the long run's shard takes the case of that number, or of that id: by the id where the cases of a
+  // journey are listed from what that run of it received, which can differ a little from run to run.
+  [[nodiscard]] bool inShard(std::size_t n) const { return n % shard.second == shard.first; }
+  [[nodiscard]] bool inShard(std::string_view id) const { return inShard(std::hash<std::string_view>{}(id)); }
+
+  // `count` of the numbers 0 .. total-1 in rising order: every one in the long run, a seeded sample
+  // otherwise.
   [[nodiscard]] std::vector<std::size_t> sample(std::size_t total, std::size_t count,
                                                 std::uint64_t salt) const {
-    std::vector<std::size_t> all;
-    for (std::size_t i = 0; i < total; ++i) {
-      if (!longRun || i % shard.second == shard.first) all.push_back(i);
-    }
+    std::vector<std::size_t> all(total);
+    for (std::size_t i = 0; i < total; ++i) all[i] = i;
     if (longRun || only || count >= total) return all;
     std::mt19937_64 random(seed ^ salt);
     std::shuffle(all.begin(), all.end(), random);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -56,6 +57,9 @@ class FaultyNetwork final : public platform::Network {
   void faultAt(std::size_t n, Fault fault) { planned_ = Planned{n, fault}; }
   // Sees every received data message before the game, and may rewrite it.
   std::function<void(Message&)> onMessage;
+  // Wall time spent so far reading and rewriting received messages for `onMessage`: the test's work, which a
+  // frame that measures the game's own leaves out.
+  [[nodiscard]] double rewritingMs() const { return rewritingMs_; }
 
   [[nodiscard]] const std::vector<Operation>& operations() const { return operations_; }
   // When the planned fault was put on its operation, on the clock; nothing while it has not been.
@@ -469,6 +473,14 @@ class FaultyNetwork final : public platform::Network {
   // The frame the game receives: as it came, or with its data messages as `onMessage` left them.
   std::string rewritten(SocketCore& c, std::string_view bytes) {
     if (!onMessage) return std::string(bytes);
+    const auto started = std::chrono::steady_clock::now();
+    struct Timed {
+      double* total;
+      std::chrono::steady_clock::time_point since;
+      ~Timed() {
+        *total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+      }
+    } timed{&rewritingMs_, started};
     std::string out;
     for (const auto& p : protocol::splitFrame(bytes)) {
       const auto whole = std::string(
@@ -507,6 +519,7 @@ class FaultyNetwork final : public platform::Network {
   const platform::Clock* clock_;
   Http http_;
   std::optional<Planned> planned_;
+  double rewritingMs_ = 0;
   std::optional<double> faultedAtMs_;
   std::vector<Operation> operations_;
   // Due time and order of arrival, so that what falls due together runs in the order it was put.
