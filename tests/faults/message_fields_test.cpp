@@ -25,6 +25,10 @@ constexpr std::size_t kShortSample = 8;
 constexpr std::uint64_t kSalt = 4;
 // A frame that takes longer than this in wall time counts as a hang, sanitizers and all.
 constexpr double kFrameLimitMs = 3000;
+// The same for the frame that takes in a megabyte or a hundred thousand elements: in a debug build under the
+// sanitizers that alone costs seconds (the JSON parse of a megabyte 0.45 s on a quiet machine, the socket's
+// copies and checks more), all of it growing in step with the size; in release such frames stay under 0.7 s.
+constexpr double kHugeFrameLimitMs = 8000;
 constexpr std::size_t kHugeText = 1 << 20;
 constexpr std::size_t kHugeList = 100000;
 constexpr double kHugeNumber = 1e308;
@@ -237,7 +241,8 @@ TEST(MessageFields, EveryFieldOfEveryPushAndReplyMangledHarmsNothing) {
     if (!reached) ++unreached;
     std::cout << c.id().substr(0, kShownId) << (reached ? "" : " (never came)") << ", longest frame "
               << longestMs << " ms\n";
-    EXPECT_LE(longestMs, kFrameLimitMs) << "a frame took " << longestMs << " ms";
+    EXPECT_LE(longestMs, c.mangle == Mangle::kHuge ? kHugeFrameLimitMs : kFrameLimitMs)
+        << "a frame took " << longestMs << " ms";
     expectStoresWhole(plainStore, a);
     if (::testing::Test::HasFailure() && !scale.longRun) break;
   }
