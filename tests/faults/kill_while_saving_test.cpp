@@ -19,6 +19,7 @@
 #include "engine/time/scheduler.hpp"
 #include "engine/time/scope.hpp"
 #include "engine/time/transitions.hpp"
+#include "faults/long_run.hpp"
 #include "game/account/player_state.hpp"
 #include "game/foundation/preferences.hpp"
 #include "platform/desktop/credential_store.hpp"
@@ -39,8 +40,7 @@ constexpr int kMostSavesBeforeKill = 12;
 constexpr std::chrono::microseconds kMostExtraWait{4000};
 
 int kills() {
-  const char* longRun = std::getenv("VARNOLO_LONG");
-  return longRun != nullptr && std::string(longRun) == "1" ? kLongKills : kShortKills;
+  return testing::longRun() ? kLongKills : kShortKills;
 }
 
 // What the child writes in its `n`th round: the identity and a chat history whose length and texts both tell

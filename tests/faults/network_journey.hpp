@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "faults/long_run.hpp"
 #include "support/faulty_network.hpp"
 #include "support/local_server_journey.hpp"
 
@@ -152,7 +153,7 @@ class NetworkJourney final : public LocalServerJourney {
 
 // How the fault runs are sized: a short sample on a fixed seed by default, everything with VARNOLO_LONG=1.
 struct FaultScale {
-  bool longRun = std::getenv("VARNOLO_LONG") != nullptr && std::string(std::getenv("VARNOLO_LONG")) == "1";
+  bool longRun = testing::longRun();
   std::uint64_t seed = [] {
     const char* s = std::getenv("VARNOLO_FAULT_SEED");
     return s != nullptr ? std::strtoull(s, nullptr, 10) : std::uint64_t{20261230};

@@ -18,6 +18,8 @@
 #include "engine/display/group.hpp"
 #include "engine/display/stage.hpp"
 #include "engine/engine.hpp"
+#include "faults/long_run.hpp"
+#include "support/display_search.hpp"
 #include "support/local_server_journey.hpp"
 
 namespace varnolo {
@@ -41,8 +43,7 @@ struct SeedRun {
 };
 
 std::vector<SeedRun> runs() {
-  const bool longRun =
-      std::getenv("VARNOLO_LONG") != nullptr && std::string(std::getenv("VARNOLO_LONG")) == "1";
+  const bool longRun = testing::longRun();
   const double minutes = longRun ? 60 : 5;
   if (const char* one = std::getenv("VARNOLO_MONKEY_SEED")) return {{std::stoull(one), minutes}};
   std::vector<SeedRun> out;
@@ -105,14 +106,6 @@ void collectHittable(const engine::Stage& stage, const engine::DisplayObject& ob
   if (const auto* group = dynamic_cast<const engine::Group*>(&object)) {
     for (const auto& child : group->children()) collectHittable(stage, *child, a, screen, out);
   }
-}
-
-std::size_t countObjects(const engine::DisplayObject& object) {
-  std::size_t n = 1;
-  if (const auto* group = dynamic_cast<const engine::Group*>(&object)) {
-    for (const auto& child : group->children()) n += countObjects(*child);
-  }
-  return n;
 }
 
 class RandomPlay : public testing::LocalServerJourney, public ::testing::WithParamInterface<SeedRun> {
@@ -296,7 +289,7 @@ TEST_P(RandomPlay, NothingBreaksAndTheGameStaysAlive) {
     }
     auto& engine = d.game->engine();
     scenes.insert(engine.scenes().currentName());
-    mostObjects = std::max(mostObjects, countObjects(engine.stage()));
+    mostObjects = std::max(mostObjects, testing::countObjects(engine.stage()));
     mostTasks = std::max(mostTasks, engine.scheduler().liveTasks());
     ASSERT_LE(mostObjects, kMaxDisplayObjects) << "the display tree keeps growing; " << where(step);
     ASSERT_LE(mostTasks, kMaxLiveTasks) << "the timers keep growing; " << where(step);

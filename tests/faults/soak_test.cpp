@@ -5,16 +5,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/display/group.hpp"
 #include "engine/engine.hpp"
+#include "faults/long_run.hpp"
 #include "game/account/player_state.hpp"
 #include "game/round/round_scene.hpp"
 #include "game/round/round_ui_state.hpp"
+#include "support/display_search.hpp"
 #include "support/local_server_journey.hpp"
 
 namespace varnolo {
@@ -49,11 +50,6 @@ constexpr bool kHeapMeasured = true;
 constexpr bool kHeapMeasured = true;
 #endif
 
-bool longRun() {
-  const char* v = std::getenv("VARNOLO_LONG");
-  return v != nullptr && std::string(v) == "1";
-}
-
 // What the game holds at the start of a round's guessing.
 struct Sample {
   int round = 0;
@@ -63,14 +59,6 @@ struct Sample {
   std::size_t tasks = 0;  // timers and frame listeners
   std::size_t transitions = 0;
 };
-
-std::size_t countObjects(const engine::DisplayObject& object) {
-  std::size_t count = 1;
-  if (const auto* group = dynamic_cast<const engine::Group*>(&object)) {
-    for (const auto& child : group->children()) count += countObjects(*child);
-  }
-  return count;
-}
 
 std::size_t heapInUse() {
   const struct mallinfo2 info = ::mallinfo2();
@@ -154,7 +142,7 @@ class Soak : public testing::LocalServerJourney {
     engine::Engine& engine = who.game->engine();
     return {.round = round,
             .heapBytes = kHeapMeasured ? heapInUse() : 0,
-            .displayObjects = countObjects(engine.stage()),
+            .displayObjects = testing::countObjects(engine.stage()),
             .textures = who.game->nullGraphics_.liveTextures(),
             .tasks = engine.scheduler().liveTasks(),
             .transitions = engine.transitions().runningCount()};
@@ -162,7 +150,7 @@ class Soak : public testing::LocalServerJourney {
 };
 
 TEST_F(Soak, RoundAfterRoundWhatTheGameHoldsStaysLevel) {
-  const int rounds = longRun() ? kLongRounds : kShortRounds;
+  const int rounds = testing::longRun() ? kLongRounds : kShortRounds;
   Device& a = device(false);
   play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
   std::vector<Sample> samples;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +21,15 @@ inline std::shared_ptr<engine::DisplayObject> findVisible(const engine::Group& r
     }
   }
   return nullptr;
+}
+
+// How many display objects `object` is and holds, hidden ones too.
+inline std::size_t countObjects(const engine::DisplayObject& object) {
+  std::size_t count = 1;
+  if (const auto* group = dynamic_cast<const engine::Group*>(&object)) {
+    for (const auto& child : group->children()) count += countObjects(*child);
+  }
+  return count;
 }
 
 }  // namespace varnolo::testing

@@ -474,13 +474,6 @@ class FaultyNetwork final : public platform::Network {
   std::string rewritten(SocketCore& c, std::string_view bytes) {
     if (!onMessage) return std::string(bytes);
     const auto started = std::chrono::steady_clock::now();
-    struct Timed {
-      double* total;
-      std::chrono::steady_clock::time_point since;
-      ~Timed() {
-        *total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-      }
-    } timed{&rewritingMs_, started};
     std::string out;
     for (const auto& p : protocol::splitFrame(bytes)) {
       const auto whole = std::string(
@@ -512,6 +505,8 @@ class FaultyNetwork final : public platform::Network {
       }
       out += server::writeServerPackage(server::PackageType::Data, m);
     }
+    rewritingMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return out;
   }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/local_account_picker.hpp"
@@ -132,19 +133,17 @@ class LocalServerJourney : public ::testing::Test {
 
   // Runs a script on one device while every device runs, a frame each in turn.
   void play(Device& who, const std::string& script) {
-    std::ostringstream out, errors;
-    AllDevices loop(*this, who);
-    tools::ScriptDriver driver(
-        who.game->engine(), loop,
+    std::ostringstream out;
+    std::string why;
+    const bool ran = runScript(
+        who, script,
         [&who](const Bitmap& shot, const std::string& file) {
           return who.game->images().writePng(shot, std::filesystem::path(VARNOLO_SHOTS_DIR) / file);
         },
-        out);
-    std::istringstream in(script);
-    const bool ran = driver.runAll(in, options_.folderPrefix, errors);
+        out, why);
     // What `dump` printed, for whoever reads the log.
     std::cout << out.str();
-    ASSERT_TRUE(ran) << errors.str();
+    ASSERT_TRUE(ran) << why;
   }
   // Lets every device run until `done` holds or `seconds` pass.
   bool runUntil(const std::function<bool()>& done, double seconds) {
@@ -192,14 +191,9 @@ class LocalServerJourney : public ::testing::Test {
   // Runs a script like `play`, but a failed step is only reported: for runs in which something is expected
   // to go wrong. False, with why in `why`, when a step failed.
   bool tryPlay(Device& who, const std::string& script, std::string& why) {
-    std::ostringstream out, errors;
-    AllDevices loop(*this, who);
-    tools::ScriptDriver driver(
-        who.game->engine(), loop, [](const Bitmap&, const std::string&) { return true; }, out);
-    std::istringstream in(script);
-    const bool ran = driver.runAll(in, options_.folderPrefix, errors);
-    why = errors.str();
-    return ran;
+    std::ostringstream ignored;
+    return runScript(
+        who, script, [](const Bitmap&, const std::string&) { return true; }, ignored, why);
   }
 
   // The local accounts as the picker names them.
@@ -245,6 +239,18 @@ class LocalServerJourney : public ::testing::Test {
   }
 
  private:
+  // Runs a script on `who` while every device and the server run; false, with why in `why`, when a step
+  // failed. What the script prints goes to `out`, its screenshots to `writeShot`.
+  bool runScript(Device& who, const std::string& script, tools::ScriptDriver::ShotWriter writeShot,
+                 std::ostream& out, std::string& why) {
+    std::ostringstream errors;
+    AllDevices loop(*this, who);
+    tools::ScriptDriver driver(who.game->engine(), loop, std::move(writeShot), out);
+    std::istringstream in(script);
+    const bool ran = driver.runAll(in, options_.folderPrefix, errors);
+    why = errors.str();
+    return ran;
+  }
   static Options withVirtualTime(Options o) {
     if (o.virtualTime) o.virtualServerClock = true;
     return o;
