@@ -17,6 +17,12 @@ if(VARNOLO_SANITIZE)
   target_compile_options(varnolo_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(varnolo_flags INTERFACE -fsanitize=address,undefined)
+  # Clang counts a float too large for the integer it is converted to as undefined behaviour; GCC checks it
+  # only when asked.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(varnolo_flags INTERFACE -fsanitize=float-cast-overflow)
+    target_link_options(varnolo_flags INTERFACE -fsanitize=float-cast-overflow)
+  endif()
 endif()
 # The fuzz targets link our libraries, so those carry the fuzzer's coverage hooks and the sanitizers too.
 if(VARNOLO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")

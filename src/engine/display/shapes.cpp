@@ -131,8 +131,15 @@ void Shape::draw(RenderContext& context, const Affine& toTarget, Color color) co
 
 namespace {
 
+// Steps along a curve as long as `pixels`, within [least, most]. A size the float cannot hold as an int (a
+// huge or infinite radius, or not a number) takes the most, never an undefined conversion.
+int curveSteps(float pixels, int least, int most) {
+  if (std::isnan(pixels)) return most;
+  return static_cast<int>(std::clamp(pixels, static_cast<float>(least), static_cast<float>(most)));
+}
+
 void arc(std::vector<Vec2>& out, Vec2 centre, float radius, float from, float to, float pixelRadius) {
-  const int steps = std::clamp(static_cast<int>(pixelRadius * 0.6f), 3, 64);
+  const int steps = curveSteps(pixelRadius * 0.6f, 3, 64);
   for (int i = 0; i <= steps; ++i) {
     const float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
     out.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
@@ -158,7 +165,7 @@ std::vector<Vec2> RectShape::outline(float pixelsPerUnit) const {
 std::vector<Vec2> Circle::outline(float pixelsPerUnit) const {
   const Rect b = localBounds();
   const Vec2 centre{b.x + radius_, b.y + radius_};
-  const int steps = std::clamp(static_cast<int>(radius_ * pixelsPerUnit * 0.8f), 12, 128);
+  const int steps = curveSteps(radius_ * pixelsPerUnit * 0.8f, 12, 128);
   std::vector<Vec2> out;
   out.reserve(static_cast<std::size_t>(steps));
   for (int i = 0; i < steps; ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/display/shapes.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -83,6 +85,19 @@ TEST_F(DisplayTreeTest, UsingARemovedObjectThroughArrowIsAnErrorNotACrash) {
     box->removeFromParent();
   }
   EXPECT_THROW(gone->setX(1), std::logic_error);
+}
+
+// A drawing's dot can come in with any radius; its outline still has a bounded number of steps.
+TEST_F(DisplayTreeTest, CurvesOfAnySizeDraw) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const ShapeStyle inked{{1, 1, 1, 1}, {0, 0, 0, 1}, 2};
+  for (const float size : {0.0f, 1e-30f, 1e30f, inf, -inf, nan}) {
+    (void)stage().add<Circle>(size, inked);
+    (void)stage().add<RectShape>(Size{size, size}, inked, size);
+    (void)stage().add<RectShape>(Size{10, 10}, inked, size);
+  }
+  EXPECT_TRUE(engine().render(true));
 }
 
 TEST(ViewportTest, ContentAreaGrowsOnTheLongerSide) {
