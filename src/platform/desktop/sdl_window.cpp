@@ -10,6 +10,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace varnolo::platform::desktop {
 
@@ -32,6 +35,18 @@ class DriverStartUp {
 #endif
   }
 };
+
+// A window's pictures are megabytes each: decoded atlases, and the GL driver's own copy of every texture.
+// glibc's allocator raises its threshold for giving a block a mapping of its own to the size of the largest
+// such block freed, so once the first atlas is let go the next ones come from the heap, which seldom
+// shrinks, and the peak memory of a screen change depends on the order in which threads freed their blocks.
+// A fixed threshold gives every large block its own mapping, handed back to the system when it is freed.
+void mapLargeBlocksApart() {
+#if defined(__GLIBC__)
+  constexpr int kOwnMappingFromBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFromBytes);
+#endif
+}
 
 // Below this the layouts of the landscape screens stop making sense.
 constexpr int kMinimumWidth = 480;
@@ -70,6 +85,7 @@ std::string keyName(SDL_Keycode key) {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options) {
+  mapLargeBlocksApart();
   const DriverStartUp startUp;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display: ") + SDL_GetError());
