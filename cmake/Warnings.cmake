@@ -20,7 +20,8 @@ if(VARNOLO_SANITIZE)
   # Clang counts a float too large for the integer it is converted to as undefined behaviour; GCC checks it
   # only when asked.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(varnolo_flags INTERFACE -fsanitize=float-cast-overflow)
+    target_compile_options(varnolo_flags INTERFACE -fsanitize=float-cast-overflow
+      -fno-sanitize-recover=float-cast-overflow)
     target_link_options(varnolo_flags INTERFACE -fsanitize=float-cast-overflow)
   endif()
 endif()

@@ -41,7 +41,10 @@ constexpr Vec2 kTimerAt{30, 15};
 // MM:SS of the seconds left. Minutes are not wrapped at the hour, so that a cooldown of more than an hour
 // never reads as over.
 std::string minutesSeconds(double seconds) {
-  const auto whole = static_cast<std::int64_t>(std::floor(std::max(0.0, seconds)));
+  // The server's cooldown comes as any number; past this many seconds the clock stands still.
+  constexpr double kLongestSeconds = 1e15;
+  const double shown = seconds > 0 ? std::min(seconds, kLongestSeconds) : 0.0;
+  const auto whole = static_cast<std::int64_t>(std::floor(shown));
   const auto perMinute = static_cast<std::int64_t>(kSecondsPerMinute);
   return fmt::format("{:02}:{:02}", whole / perMinute, whole % perMinute);
 }

@@ -31,9 +31,11 @@ const json* member(const json& record, std::string_view key) {
 std::optional<std::int64_t> wholeNumber(const json* value) {
   if (value == nullptr || !value->is_number()) return std::nullopt;
   if (value->is_number_float()) {
-    const double d = value->get<double>();
-    if (!std::isfinite(d)) return std::nullopt;
-    return static_cast<std::int64_t>(std::floor(d));
+    const double d = std::floor(value->get<double>());
+    // Beyond this a double no longer converts to a whole number; no build number comes near it.
+    constexpr double kLargest = 4.6e18;
+    if (!(std::fabs(d) < kLargest)) return std::nullopt;
+    return static_cast<std::int64_t>(d);
   }
   return value->get<std::int64_t>();
 }

@@ -68,9 +68,13 @@ std::string upper(std::string text) {
   return text;
 }
 
-// A round timer's value as the player reads it: whole seconds without a fraction.
+// A round timer's value as the player reads it: whole seconds without a fraction. A value no integer holds
+// (a server's 1e305, an infinity) keeps the short form of any other number.
 std::string secondsText(double seconds) {
-  if (std::trunc(seconds) == seconds) return fmt::format("{}", static_cast<std::int64_t>(seconds));
+  constexpr double kWholeBelow = 9.0e18;  // within std::int64_t
+  if (std::trunc(seconds) == seconds && std::abs(seconds) < kWholeBelow) {
+    return fmt::format("{}", static_cast<std::int64_t>(seconds));
+  }
   return fmt::format("{:g}", seconds);
 }
 

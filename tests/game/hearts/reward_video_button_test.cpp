@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -129,6 +130,17 @@ TEST_F(RewardVideoButtonTest, TheStoredCooldownSetsTheButtonAndItsCountdown) {
     EXPECT_TRUE(coolingDown()) << name << " one second before its end, " << timer();
     advance(RewardVideoButton::kTickMs);
     EXPECT_TRUE(available()) << name;
+    button.clearTimer();
+  }
+}
+
+TEST_F(RewardVideoButtonTest, ACooldownOfAnyLengthCountsDown) {
+  for (const double stored : {1e300, std::numeric_limits<double>::infinity()}) {
+    auto& button = build(stored);
+    EXPECT_TRUE(coolingDown()) << stored;
+    advance(RewardVideoButton::kTickMs);
+    EXPECT_TRUE(coolingDown()) << stored;
+    EXPECT_TRUE(timer().ends_with(":40")) << stored << ": " << timer();
     button.clearTimer();
   }
 }

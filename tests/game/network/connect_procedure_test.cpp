@@ -53,6 +53,7 @@ TEST(ConnectProcedureTest, TheStatusFileDecidesBetweenMaintenanceUpdatesAndConne
       {"optional", 200, R"({"oBuild":)" + next + "}", false, true, true},
       {"mandatory wins", 200, R"({"build":)" + next + R"(,"oBuild":)" + next + "}", false, true, false},
       {"test of the wrong type", 200, R"({"test":"yes"})", false, false, true},
+      {"builds past any whole number", 200, R"({"build":1e300,"oBuild":-1e300})", false, false, true},
       {"not json", 200, "<html>", false, false, true},
       {"not a record", 200, "[1]", false, false, true},
       {"server error", 500, R"({"test":true})", false, false, true},

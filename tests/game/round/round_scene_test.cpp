@@ -412,6 +412,25 @@ TEST(RoundScene, CountdownTicksShowTheTimeLockTheLastSecondAndCheckForMaintenanc
   }
 }
 
+// The server's numbers reach the timers as they come: any of them shows as a number.
+TEST(RoundScene, TimersShowTimesOfAnySize) {
+  RoundFixture f;
+  f.enter();
+  f.joinGuessing();
+  auto& stage = f.game.engine().stage();
+  f.push(progress(1, 10, 1e308));
+  EXPECT_EQ(textsStarting(stage, "1e+305").size(), 1u);
+  f.push(progress(1, 10, 1000));
+  f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
+  for (const auto& [ms, shown] : std::vector<std::pair<double, std::string>>{
+           {20000, "20"}, {1e308, "1e+305"}, {-1e308, "-1e+305"}, {1500, "1.5"}}) {
+    f.push({{"leaderBoardtimer", true}, {"timer", ms}, {"link", "leader"}});
+    const auto texts = textsStarting(stage, "NEXT GAME");
+    ASSERT_FALSE(texts.empty()) << ms;
+    EXPECT_EQ(texts.front(), "NEXT GAME STARTS IN : " + shown);
+  }
+}
+
 TEST(RoundScene, TheRateUsPromptFollowsTheGamesPlayedAndTheRoundsOfTheRun) {
   struct Case {
     const char* name;
