@@ -15,6 +15,13 @@ const json* member(const json& object, const char* key) {
   return it == object.end() ? nullptr : &*it;
 }
 
+std::optional<std::int64_t> exactWhole(double d) {
+  // Beyond 2^62 a double no longer converts safely; no count, timestamp or build number comes near it.
+  constexpr double kLargest = 4.6e18;
+  if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < kLargest) return static_cast<std::int64_t>(d);
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> wholeNumber(const json& value) {
   if (value.is_number_integer()) return value.get<std::int64_t>();
   if (value.is_number_unsigned()) {
@@ -22,13 +29,7 @@ std::optional<std::int64_t> wholeNumber(const json& value) {
     if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
     return static_cast<std::int64_t>(u);
   }
-  if (value.is_number_float()) {
-    const double d = value.get<double>();
-    // Beyond 2^62 a double no longer converts safely; no count or timestamp comes near it.
-    constexpr double kLargest = 4.6e18;
-    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < kLargest)
-      return static_cast<std::int64_t>(d);
-  }
+  if (value.is_number_float()) return exactWhole(value.get<double>());
   return std::nullopt;
 }
 

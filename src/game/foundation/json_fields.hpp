@@ -13,6 +13,8 @@ namespace varnolo::game::json_fields {
 
 // The member `key` of an object; null for a missing member or a value that is not an object.
 [[nodiscard]] const nlohmann::json* member(const nlohmann::json& object, const char* key);
+// `d` when it is a whole number that std::int64_t holds.
+[[nodiscard]] std::optional<std::int64_t> exactWhole(double d);
 // A whole number; a float counts when it has no fraction, since JSON encoders differ there.
 [[nodiscard]] std::optional<std::int64_t> wholeNumber(const nlohmann::json& value);
 [[nodiscard]] std::optional<std::int64_t> wholeNumber(const nlohmann::json& object, const char* key);

@@ -10,6 +10,7 @@
 #include "engine/time/scope.hpp"
 #include "game/account/player_state.hpp"
 #include "game/foundation/audio_manager.hpp"
+#include "game/foundation/json_fields.hpp"
 #include "game/game.hpp"
 #include "game/network/file_store.hpp"
 #include "game/network/network_facade.hpp"
@@ -30,13 +31,7 @@ const json* member(const json& record, std::string_view key) {
 
 std::optional<std::int64_t> wholeNumber(const json* value) {
   if (value == nullptr || !value->is_number()) return std::nullopt;
-  if (value->is_number_float()) {
-    const double d = std::floor(value->get<double>());
-    // Beyond this a double no longer converts to a whole number; no build number comes near it.
-    constexpr double kLargest = 4.6e18;
-    if (!(std::fabs(d) < kLargest)) return std::nullopt;
-    return static_cast<std::int64_t>(d);
-  }
+  if (value->is_number_float()) return json_fields::exactWhole(std::floor(value->get<double>()));
   return value->get<std::int64_t>();
 }
 
