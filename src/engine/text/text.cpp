@@ -6,6 +6,7 @@
 #include "engine/display/image.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/text/fonts.hpp"
+#include "engine/text/utf8.hpp"
 #include "engine/text/word_wrap.hpp"
 
 namespace varnolo::engine {
@@ -34,23 +35,12 @@ float alignFactor(TextAlign align) {
   return 0;
 }
 
-bool isContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first `bytes` bytes of `s`, or fewer, so that no character is cut.
-std::string_view characterPrefix(std::string_view s, std::size_t bytes) {
-  if (bytes >= s.size()) return s;
-  while (bytes > 0 && isContinuation(s[bytes])) --bytes;
-  return s.substr(0, bytes);
-}
-
 // The longest prefix of `line` that `fits`, whole characters only; widths grow with the prefix.
 template <typename Fits>
 std::string_view longestFitting(std::string_view line, const Fits& fits) {
   std::vector<std::size_t> ends;  // where each character ends
   for (std::size_t i = 1; i <= line.size(); ++i) {
-    if (i == line.size() || !isContinuation(line[i])) ends.push_back(i);
+    if (i == line.size() || !utf8::isContinuation(line[i])) ends.push_back(i);
   }
   // The first `low` characters fit; more than `high` do not.
   std::size_t low = 0;
@@ -125,7 +115,7 @@ void Text::layout() {
   c.font = fonts_->resolve(style_.font);
   c.lineHeight = fonts_->metrics(c.font, style_.size).lineHeight;
   const auto measure = [&](std::string_view line) { return fonts_->measure(c.font, style_.size, line); };
-  c.lines = wrapWords(characterPrefix(text_, kMaxShownBytes), style_.wrapWidth, measure);
+  c.lines = wrapWords(utf8::wholePrefix(text_, kMaxShownBytes), style_.wrapWidth, measure);
   c.widths.reserve(c.lines.size());
   for (const auto& line : c.lines) {
     c.widths.push_back(measure(line));

@@ -1,15 +1,13 @@
 #include "engine/text/word_wrap.hpp"
 
+#include "engine/text/utf8.hpp"
+
 namespace varnolo::engine {
 
 namespace {
 
 bool isSpace(char c) {
   return c == ' ' || c == '\t';
-}
-
-bool isContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
 }
 
 // The code point at `s[i]` and its length in bytes; a stray or cut byte counts as one character of its own,
@@ -34,8 +32,7 @@ Decoded decode(std::string_view s, std::size_t i) {
     value = lead & 0x07;
   }
   std::size_t length = 1;
-  while (length < expected && i + length < s.size() &&
-         isContinuation(static_cast<unsigned char>(s[i + length]))) {
+  while (length < expected && i + length < s.size() && utf8::isContinuation(s[i + length])) {
     value = (value << 6) | (static_cast<unsigned char>(s[i + length]) & 0x3F);
     ++length;
   }

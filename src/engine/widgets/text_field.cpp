@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.hpp"
+#include "engine/text/utf8.hpp"
 #include "engine/widgets/clip_mask.hpp"
 #include "engine/widgets/widget_style.hpp"
 
@@ -15,20 +16,11 @@ constexpr float kCaretWidth = 4;
 constexpr float kCaretHeightShare = 1.1f;  // of the font size
 constexpr float kCaretGap = 2;             // between the text's end and the caret
 
-bool continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t utf8Length(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return !continuation(c); }));
-}
-
 // The bytes of `text` up to the character that would go past `count`.
 std::size_t utf8PrefixBytes(std::string_view text, std::size_t count) {
   std::size_t seen = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!continuation(text[i]) && seen++ == count) return i;
+    if (!utf8::isContinuation(text[i]) && seen++ == count) return i;
   }
   return text.size();
 }
@@ -157,10 +149,10 @@ void TextField::setText(std::string text) {
 
 void TextField::type(const std::string& typed) {
   std::string accepted;
-  std::size_t length = utf8Length(text_);
+  std::size_t length = utf8::characterCount(text_);
   for (std::size_t i = 0; i < typed.size();) {
     std::size_t end = i + 1;
-    while (end < typed.size() && continuation(typed[end])) ++end;
+    while (end < typed.size() && utf8::isContinuation(typed[end])) ++end;
     const std::string_view character(typed.data() + i, end - i);
     i = end;
     if (character == "\n" || character == "\r") continue;  // one line: enter submits instead
@@ -177,9 +169,7 @@ void TextField::type(const std::string& typed) {
 
 void TextField::deleteBack() {
   if (text_.empty()) return;
-  std::size_t end = text_.size() - 1;
-  while (end > 0 && continuation(text_[end])) --end;
-  text_.resize(end);
+  text_.resize(utf8::wholePrefix(text_, text_.size() - 1).size());
   layout();
   restartBlink();
   emit(TextFieldPhase::Editing);

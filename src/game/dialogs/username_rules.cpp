@@ -1,5 +1,7 @@
 #include "game/dialogs/username_rules.hpp"
 
+#include "engine/text/utf8.hpp"
+
 namespace varnolo::game::username_rules {
 namespace {
 
@@ -9,12 +11,6 @@ bool isAsciiPunctuation(char c) {
 
 bool isKept(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
-bool isContinuationByte(char c) {
-  constexpr unsigned char kTopBits = 0xC0;
-  constexpr unsigned char kContinuation = 0x80;
-  return (static_cast<unsigned char>(c) & kTopBits) == kContinuation;
 }
 
 }  // namespace
@@ -41,11 +37,8 @@ std::optional<std::string_view> usernameProblem(std::string_view name) {
 }
 
 std::string cutToBytes(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  std::size_t end = maxBytes;
   // A cut inside a character goes back to that character's first byte.
-  while (end > 0 && isContinuationByte(text[end])) --end;
-  return std::string(text.substr(0, end));
+  return std::string(engine::utf8::wholePrefix(text, maxBytes));
 }
 
 std::string trimmed(std::string_view text) {

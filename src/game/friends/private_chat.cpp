@@ -8,6 +8,7 @@
 #include "engine/display/shapes.hpp"
 #include "engine/engine.hpp"
 #include "engine/text/text.hpp"
+#include "engine/text/utf8.hpp"
 #include "engine/widgets/button.hpp"
 #include "engine/widgets/scroll_view.hpp"
 #include "engine/widgets/text_field.hpp"
@@ -30,12 +31,6 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool continuation(unsigned char byte) {
-  constexpr unsigned char kMask = 0xC0;
-  constexpr unsigned char kContinuation = 0x80;
-  return (byte & kMask) == kContinuation;
 }
 
 // The code point of one UTF-8 sequence; 0 for anything that is not a whole one.
@@ -80,7 +75,7 @@ std::vector<std::string_view> characters(std::string_view text) {
   bool joined = false;  // the character before ended with a joiner
   while (i < text.size()) {
     std::size_t end = i + 1;
-    while (end < text.size() && continuation(static_cast<unsigned char>(text[end]))) ++end;
+    while (end < text.size() && engine::utf8::isContinuation(text[end])) ++end;
     const std::string_view sequence = text.substr(i, end - i);
     const char32_t c = codePoint(sequence);
     if (!out.empty() && (joined || extendsPrevious(c))) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/utf8.hpp"
+
 namespace varnolo::game {
 namespace {
 
@@ -14,13 +16,9 @@ constexpr std::string_view kTextSelector = "\xEF\xB8\x8E";
 constexpr std::string_view kEmojiSelector = "\xEF\xB8\x8F";
 constexpr std::string_view kJoiner = "\xE2\x80\x8D";
 
-bool continuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
-}
-
 // Removes the last code point; the bytes of a broken sequence go with it.
 void popCodePoint(std::string& text) {
-  while (!text.empty() && continuation(text.back())) text.pop_back();
+  while (!text.empty() && engine::utf8::isContinuation(text.back())) text.pop_back();
   if (!text.empty()) text.pop_back();
 }
 
@@ -49,7 +47,7 @@ std::vector<std::string_view> characters(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
   for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i == text.size() || !continuation(text[i])) {
+    if (i == text.size() || !engine::utf8::isContinuation(text[i])) {
       out.push_back(text.substr(start, i - start));
       start = i;
     }

@@ -8,6 +8,7 @@
 #include "engine/display/image.hpp"
 #include "engine/display/shapes.hpp"
 #include "engine/engine.hpp"
+#include "engine/text/utf8.hpp"
 #include "game/account/player_state.hpp"
 #include "game/foundation/json_fields.hpp"
 #include "game/foundation/shine_button.hpp"
@@ -93,12 +94,6 @@ struct HintReply {
   }
 };
 
-std::size_t characterCount(const std::string& text) {
-  std::size_t n = 0;
-  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0U) == 0x80U ? 0 : 1;
-  return n;
-}
-
 struct Panel {
   engine::Handle<engine::RectShape> back;
   engine::Handle<engine::Text> text;
@@ -152,7 +147,7 @@ struct HintBar::Parts {
     if (!text) return;
     std::string shown = std::to_string(hearts.value_or(0));
     engine::TextStyle s = text->style();
-    s.size = characterCount(shown) >= kHeartTextLongFrom ? kHeartTextLongSize : kHeartTextSize;
+    s.size = engine::utf8::characterCount(shown) >= kHeartTextLongFrom ? kHeartTextLongSize : kHeartTextSize;
     text->setStyle(s);
     text->setText(std::move(shown));
   }

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/text/utf8.hpp"
+
 namespace varnolo::game {
 
 namespace {
@@ -13,25 +15,11 @@ constexpr std::array<std::string_view, 15> kOrdinals{
     "Ninth ", "Tenth ", "Eleventh", "Twelfth", "Thirteenth", "Fourteenth", "Fifteenth"};
 constexpr std::string_view kLetterIs = " Letter is ";
 
-// A byte that continues a UTF-8 character; every other byte starts one, so a broken sequence still counts
-// its bytes as characters and never reads past the text.
-bool continuation(unsigned char byte) {
-  constexpr unsigned char kMask = 0xC0;
-  constexpr unsigned char kContinuation = 0x80;
-  return (byte & kMask) == kContinuation;
-}
-
-std::size_t characters(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) count += continuation(static_cast<unsigned char>(c)) ? 0 : 1;
-  return count;
-}
-
 // The byte offset where each character starts, and the text's size at the end.
 std::vector<std::size_t> characterStarts(std::string_view text) {
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!continuation(static_cast<unsigned char>(text[i]))) starts.push_back(i);
+    if (!engine::utf8::isContinuation(text[i])) starts.push_back(i);
   }
   starts.push_back(text.size());
   return starts;
@@ -46,17 +34,17 @@ bool blank(char c) {
 std::string sortTheHintText(std::string_view text, std::size_t width, std::string_view indent,
                             std::optional<std::string_view> firstIndent) {
   const std::string_view first = firstIndent.value_or(indent);
-  const auto indentLength = static_cast<std::int64_t>(characters(indent));
+  const auto indentLength = static_cast<std::int64_t>(engine::utf8::characterCount(indent));
   const auto limit = static_cast<std::int64_t>(width);
   std::string out(first);
   // Positions count characters from 1; the first line starts as far back as its indent is long.
-  std::int64_t lineStart = 1 - static_cast<std::int64_t>(characters(first));
+  std::int64_t lineStart = 1 - static_cast<std::int64_t>(engine::utf8::characterCount(first));
   std::int64_t position = 1;
   std::size_t i = 0;
   // The first word, when the text does not start with blanks, never moves.
   while (i < text.size() && !blank(text[i])) {
     out += text[i];
-    position += continuation(static_cast<unsigned char>(text[i])) ? 0 : 1;
+    position += engine::utf8::isContinuation(text[i]) ? 0 : 1;
     ++i;
   }
   while (i < text.size()) {
@@ -67,7 +55,7 @@ std::string sortTheHintText(std::string_view text, std::size_t width, std::strin
     const std::size_t wordFrom = i;
     while (i < text.size() && !blank(text[i])) ++i;
     const std::string_view word = text.substr(wordFrom, i - wordFrom);
-    const std::int64_t after = wordStart + static_cast<std::int64_t>(characters(word));
+    const std::int64_t after = wordStart + static_cast<std::int64_t>(engine::utf8::characterCount(word));
     if (word.empty()) {
       out += blanks;  // blanks at the end stay
     } else if (after - lineStart > limit) {
@@ -104,7 +92,8 @@ std::optional<LetterHint> letterHint(std::string_view answer, std::int64_t charI
   auto position = static_cast<std::size_t>(charIndex);
   const std::size_t space = answer.find(' ');
   if (space != std::string_view::npos) {
-    const auto spaceIndex = static_cast<std::int64_t>(characters(answer.substr(0, space))) + 1;
+    const auto spaceIndex =
+        static_cast<std::int64_t>(engine::utf8::characterCount(answer.substr(0, space))) + 1;
     if (spaceIndex < charIndex) --position;
   }
   return LetterHint{std::move(letter), position};
