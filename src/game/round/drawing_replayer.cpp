@@ -38,14 +38,15 @@ Rect intersection(Rect a, Rect b) {
   return {left, top, std::max(0.f, right - left), std::max(0.f, bottom - top)};
 }
 
-// One replay chain's hold on the task it plays. Several chains can play at once (the watchdog starts a new
-// one beside a silent one); they share the playback position, the previous point and the chunk group.
+// The replay chain's hold on the task it plays, and the group that receives its strokes. One chain plays at a
+// time: the watchdog starts a new one only after the last has fallen silent, and drops what is left of it.
 struct ReplayChain {
   std::int64_t task = 0;
   std::int64_t length = 0;
   std::int64_t step = 1;  // the task's next element, from 1
   std::int64_t perTick = 1;
   engine::TaskId timer;
+  std::shared_ptr<engine::Group> strokes;
 };
 
 }  // namespace
@@ -58,15 +59,16 @@ struct DrawingReplayer::State {
   engine::Engine* engine;
   // The watchdog, shrinking and expanding.
   std::unique_ptr<engine::Scope> scope;
-  // The ticks and polls of the running chains: a reset drops them all.
+  // The ticks and polls of the chain: a reset, or the watchdog's restart, drops them.
   std::unique_ptr<engine::Scope> chains;
 
+  // The background, then the groups of strokes not yet baked, the one under way on top.
   std::shared_ptr<engine::Group> canvas;
   std::shared_ptr<engine::DisplayObject> background;
   // The background once it is a baked picture.
   std::shared_ptr<engine::Image> picture;
-  // The group that receives the strokes under way; may already be out of the canvas (flattened).
-  std::shared_ptr<engine::Group> chunk = std::make_shared<engine::Group>();
+  // The chain playing a task, while its timer runs.
+  std::shared_ptr<ReplayChain> chain;
 
   std::vector<DrawingPoint> store;
   std::int64_t total = 0;
@@ -83,6 +85,7 @@ struct DrawingReplayer::State {
   bool stopped = false;
   bool chainRunning = false;
   bool shrunk = false;
+  // When the chain last started a task, polled the queue or played a point.
   double lastCalled = 0;
   engine::TaskId watchdog;
   int divisor = kDefaultDivisor;
@@ -102,9 +105,10 @@ struct DrawingReplayer::State {
     if (!canvas->visible()) canvas->setVisible(true);
   }
 
-  void newChunk() {
-    chunk = std::make_shared<engine::Group>();
-    canvas->insert(chunk);
+  [[nodiscard]] std::shared_ptr<engine::Group> newStrokes() const {
+    auto group = std::make_shared<engine::Group>();
+    canvas->insert(group);
+    return group;
   }
 
   [[nodiscard]] const DrawingPoint* at(std::int64_t index) const {
@@ -129,13 +133,10 @@ struct DrawingReplayer::State {
     return k + 1;
   }
 
-  // Advances the playback position by one and draws the point there.
-  void playPoint(const DrawingPoint* point) {
+  // Advances the playback position by one and draws the point there into `strokes`, which the caller holds.
+  void playPoint(const DrawingPoint* point, engine::Group& strokes) {
     ++position;
-    if (point != nullptr && callback) {
-      const auto group = chunk;  // the callback may not free the group it draws into
-      callback(*point, previous ? &*previous : nullptr, *group);
-    }
+    if (point != nullptr && callback) callback(*point, previous ? &*previous : nullptr, strokes);
     if (point != nullptr) {
       previous = *point;
     } else {
@@ -150,13 +151,14 @@ struct DrawingReplayer::State {
     const auto task = nextTask();
     lastCalled = engine->timeMs();
     if (task) {
-      newChunk();
-      auto chain = std::make_shared<ReplayChain>();
-      chain->task = task->first;
-      chain->length = task->second;
-      chain->perTick = pointsPerTick();
-      const int firings = static_cast<int>(std::clamp<std::int64_t>(chain->length, 1, INT_MAX));
-      chain->timer = chains->repeat(kTickMs, firings, [this, chain] { tick(*chain); });
+      auto next = std::make_shared<ReplayChain>();
+      next->task = task->first;
+      next->length = task->second;
+      next->perTick = pointsPerTick();
+      next->strokes = newStrokes();
+      const int firings = static_cast<int>(std::clamp<std::int64_t>(next->length, 1, INT_MAX));
+      next->timer = chains->repeat(kTickMs, firings, [this, next] { tick(*next); });
+      chain = std::move(next);
     } else if (!stopped) {
       chains->after(kPollMs, [this] { drawIt(true); });
     } else {
@@ -165,21 +167,28 @@ struct DrawingReplayer::State {
     return true;
   }
 
-  void tick(ReplayChain& chain) {
+  // The chain's timer is done with: its strokes stay in the canvas, shown, until the next flattening.
+  void endChain(ReplayChain& ended) {
+    chains->cancel(ended.timer);
+    if (chain.get() == &ended) chain.reset();
+  }
+
+  void tick(ReplayChain& current) {
     if (position >= total) return;
-    for (std::int64_t n = 0; n < chain.perTick && chain.step <= chain.length; ++n) {
+    for (std::int64_t n = 0; n < current.perTick && current.step <= current.length; ++n) {
       if (paused) return;
       if (stopped) {
-        chains->cancel(chain.timer);
-        queue.erase(chain.task);
+        endChain(current);
+        queue.erase(current.task);
         return;
       }
-      playPoint(at(position + 1));
-      ++chain.step;
+      playPoint(at(position + 1), *current.strokes);
+      lastCalled = engine->timeMs();
+      ++current.step;
     }
-    if (chain.step <= chain.length) return;
-    chains->cancel(chain.timer);
-    queue.erase(chain.task);
+    if (current.step <= current.length) return;
+    endChain(current);
+    queue.erase(current.task);
     flatten();
     if (!stopped) {
       drawIt(true);
@@ -191,52 +200,74 @@ struct DrawingReplayer::State {
   void isDrawing() {
     scope->cancel(watchdog);
     watchdog = scope->repeat(kWatchdogMs, 0, [this] {
-      if (engine->timeMs() - lastCalled > kWatchdogMs) {
-        chainRunning = false;
-        stopped = false;
-        drawIt(false);
-      }
+      if (engine->timeMs() - lastCalled > kWatchdogMs) restartChain();
     });
+  }
+
+  // A chain that has played and polled nothing for a while has stopped (its task could not finish, or it
+  // ended stopped): what is left of it goes, so that only the new chain plays, and the new chain takes the
+  // lowest task again.
+  void restartChain() {
+    if (chain) {
+      if (chain->strokes->count() == 0) chain->strokes->removeFromParent();
+      chain.reset();
+    }
+    chains->reset();
+    chainRunning = false;
+    stopped = false;
+    drawIt(false);
   }
 
   void draw(std::int64_t n) {
     showCanvas();
     if (stopped) return;
-    newChunk();
+    auto strokes = newStrokes();
     for (std::int64_t i = 1; i <= n; ++i) {
       (void)nextTask();  // moves the search start to the task this step drops
       if (position >= total) return;
-      playPoint(at(i));
+      playPoint(at(i), *strokes);
       if (i % static_cast<std::int64_t>(kCatchUpFlattenEvery) == 0) {
         flatten();
-        newChunk();
+        strokes = newStrokes();
       }
       queue.erase(currentTask);
     }
     flatten();
   }
 
-  // Bakes the strokes into the canvas's one picture and drops the chunk group. The first time the whole
-  // canvas is taken: while shrunk its whole view, on screen or not, the picture keeping the canvas's full
-  // size; otherwise what is on the screen. Later strokes are drawn onto that picture, which costs only the
-  // strokes.
+  // Bakes every group of strokes but the one the chain is still drawing into onto the canvas's one picture,
+  // and drops them. The first time the whole canvas is taken: while shrunk its whole view, on screen or not,
+  // the picture keeping the canvas's full size; otherwise what is on the screen. Later strokes are drawn onto
+  // that picture, which costs only the strokes. Strokes that could not be baked stay as they are.
   void flatten() {
-    if (picture) {
-      bakeOnto(*picture);
-    } else {
-      bakeAll();
+    std::vector<std::shared_ptr<engine::DisplayObject>> baked;
+    for (const auto& child : canvas->children()) {
+      if (child != background && (!chain || child != chain->strokes)) baked.push_back(child);
     }
-    chunk->removeFromParent();
+    if (picture) {
+      for (const auto& strokes : baked) {
+        if (strokes->visible())
+          engine->drawOnto(*picture->region().texture, picture->contentBounds(), *strokes);
+      }
+    } else if (!bakeAll()) {
+      return;
+    }
+    for (const auto& strokes : baked) canvas->remove(strokes.get());
   }
 
-  void bakeAll() {
+  // Captures the canvas, without the strokes under way, into the picture that becomes its background.
+  bool bakeAll() {
     const Size view = engine->content();
     const Rect viewRect{0, 0, view.width, view.height};
     const Affine toContent = canvas->contentTransform();
     Rect area = boundsUnder(toContent, viewRect);
     if (!shrunk) area = intersection(area, viewRect);
-    const auto texture = area.empty() ? nullptr : engine->capture(*canvas, area);
-    if (!texture) return;  // the strokes stay as they are
+    if (area.empty()) return false;
+    engine::Group* live = chain && chain->strokes->visible() ? chain->strokes.get() : nullptr;
+    if (live != nullptr) live->setVisible(false);
+    const auto texture = engine->capture(*canvas, area);
+    if (live != nullptr) live->setVisible(true);
+    if (!texture) return false;
     const float ppu = engine->viewport().pixelsPerUnit;
     const auto w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     // Back into the canvas's units: a capture of the shrunk canvas grows by the inverse of its scale.
@@ -245,21 +276,10 @@ struct DrawingReplayer::State {
                                                  Size{local.width, local.height});
     image->setPosition(local.x + local.width / 2, local.y + local.height / 2);
     if (background) canvas->remove(background.get());
-    canvas->insert(image);
+    canvas->insertAt(0, image);
     background = image;
     picture = std::move(image);
-  }
-
-  // Draws what lies above the picture onto it, then puts the picture on top: any other chunk group is then
-  // under it, as after a capture.
-  void bakeOnto(engine::Image& image) {
-    const auto& texture = image.region().texture;
-    const auto above = canvas->children();
-    const Rect area = image.contentBounds();
-    for (std::size_t i = canvas->indexOf(&image) + 1; i < above.size(); ++i) {
-      if (above[i]->visible()) engine->drawOnto(*texture, area, *above[i]);
-    }
-    canvas->toFront(&image);
+    return true;
   }
 
   void scaleCanvas(float scale, std::function<void()> atEnd) {
@@ -350,13 +370,11 @@ void DrawingReplayer::reset() {
   State& s = *state_;
   s.stopped = true;
   s.queue.clear();
-  s.chunk->removeFromParent();
   s.canvas->removeFromParent();
   s.scope->cancel(s.watchdog);
   s.lastTask = 1;
   s.currentTask = 1;
   s.newCanvas(false);
-  s.chunk = std::make_shared<engine::Group>();
   s.store.clear();
   s.total = 0;
   s.position = 0;
@@ -367,6 +385,7 @@ void DrawingReplayer::reset() {
   s.divisor = kDefaultDivisor;
   // Forgetting the chains and the last point lets the next drawing start at once, its first point unjoined.
   s.chains->reset();
+  s.chain.reset();
   s.chainRunning = false;
   s.previous.reset();
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/display/image.hpp"
@@ -356,19 +359,82 @@ TEST_F(DrawingReplayerTest, APausedTaskThatRunsOutIsRestartedByTheWatchdog) {
   EXPECT_EQ(replayer.queuedTasks(), 0U);
 }
 
-TEST_F(DrawingReplayerTest, ALongTaskGetsASecondChainFromTheWatchdog) {
+TEST_F(DrawingReplayerTest, ALongTaskPlaysOnOneChainIntoTheCanvas) {
+  paintWith(drawStrokeInstant({}));
   replayer.setData(row(600));
   replayer.addRange(1, 200, false);  // 6 s at a point a tick
   replayer.startStop();
   ASSERT_TRUE(replayer.drawIt());
   advance(100);
-  replayer.isDrawing();  // looks at 2.1 s: the chain started its task 2.1 s before
+  replayer.isDrawing();  // looks every 2 s while the task plays on
   advance(2000);
   const auto before = replayer.playbackPosition();
   EXPECT_EQ(before, 70);
   advance(300);
-  // Two chains on one task, both advancing the one position.
-  EXPECT_EQ(replayer.playbackPosition() - before, 20);
+  EXPECT_EQ(replayer.playbackPosition() - before, 10);
+  // Every stroke so far stands in one group of the canvas.
+  ASSERT_EQ(chunks.size(), 1U);
+  EXPECT_EQ(chunks[0]->parent(), &canvas());
+  advance(3700);
+  EXPECT_EQ(replayer.playbackPosition(), 200);
+  EXPECT_EQ(replayer.queuedTasks(), 0U);
+  EXPECT_EQ(drawnShapes(), 2 * 199);        // a dot and a line each; the first point has no predecessor
+  EXPECT_EQ(chunks[0]->parent(), nullptr);  // baked
+  EXPECT_EQ(canvas().count(), 1U);
+}
+
+// Graphics whose render targets can be refused, as a device out of memory refuses them.
+class RefusingTargets final : public platform::Graphics {
+ public:
+  bool refuse = false;
+
+  platform::TextureId createTexture(const Bitmap& bitmap) override { return inner_.createTexture(bitmap); }
+  platform::TextureId createRenderTarget(int width, int height) override {
+    return refuse ? platform::TextureId{} : inner_.createRenderTarget(width, height);
+  }
+  void destroyTexture(platform::TextureId id) override { inner_.destroyTexture(id); }
+  [[nodiscard]] Size textureSize(platform::TextureId id) const override { return inner_.textureSize(id); }
+  void begin(platform::TextureId target, Color clear) override { inner_.begin(target, clear); }
+  void beginOver(platform::TextureId target) override { inner_.beginOver(target); }
+  void draw(const platform::DrawBatch& batch) override { inner_.draw(batch); }
+  void end() override { inner_.end(); }
+  [[nodiscard]] Bitmap readPixels(platform::TextureId target) override { return inner_.readPixels(target); }
+  [[nodiscard]] platform::FrameStats stats() const override { return inner_.stats(); }
+  [[nodiscard]] Size drawableSize() const override { return inner_.drawableSize(); }
+
+ private:
+  platform::NullGraphics inner_;
+};
+
+TEST(DrawingReplayerBakingTest, StrokesThatCannotBeBakedStayUntilTheyCan) {
+  platform::ManualClock clock;
+  RefusingTargets graphics;
+  testing::NoImages images;
+  platform::DiskFileSystem files;
+  engine::Engine engine(engine::EngineDevices{clock, graphics, images, files, {}, nullptr});
+  DrawingReplayer replayer(engine);
+  engine.stage().insert(replayer.getGroup());
+  replayer.setDrawAlgo(drawStrokeInstant({}));
+  engine::Group& canvas = *replayer.getGroup();
+  replayer.setData(row(20));
+  replayer.startStop();
+
+  graphics.refuse = true;
+  replayer.draw(10);
+  // The paper, and the strokes that could not be baked, still shown.
+  ASSERT_EQ(canvas.count(), 2U);
+  const auto& strokes = *canvas.children()[1];
+  EXPECT_TRUE(strokes.visible());
+  EXPECT_EQ(dynamic_cast<const engine::Group&>(strokes).count(), 2U * 9);
+
+  graphics.refuse = false;
+  replayer.addToStack(11, true);
+  ASSERT_TRUE(replayer.drawIt());
+  engine.advance(1000, clock);
+  EXPECT_EQ(replayer.playbackPosition(), 20);
+  // Both groups went into the picture at the task's end.
+  ASSERT_EQ(canvas.count(), 1U);
+  EXPECT_NE(dynamic_cast<const engine::Image*>(canvas.children()[0].get()), nullptr);
 }
 
 TEST_F(DrawingReplayerTest, FlatteningWhileShrunkKeepsTheFullSizeAndWhatIsOffScreen) {
@@ -530,6 +596,129 @@ TEST(DrawingReplayerPixelsTest, BakedStrokesKeepTheirPlaceAcrossFlattenings) {
   EXPECT_EQ(at(1200, 800), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(at(1200, 300), (std::array<int, 3>{255, 255, 255}));
   EXPECT_EQ(at(300, 800), (std::array<int, 3>{255, 255, 255}));
+}
+
+// A window's engine on the virtual clock, for tests that look at what the replayer painted.
+struct PaperWindow {
+  static std::unique_ptr<PaperWindow> open() {
+    auto made = std::make_unique<PaperWindow>();
+    try {
+      made->window = platform::desktop::SdlWindow::open(
+          {.width = 960, .height = 540, .title = "replayer", .hidden = true});
+    } catch (const std::runtime_error&) {
+      return nullptr;
+    }
+    made->engine = std::make_unique<engine::Engine>(
+        engine::EngineDevices{made->clock, made->window->graphics(), made->images, made->files, {}, nullptr});
+    return made;
+  }
+  [[nodiscard]] Bitmap capture(const engine::DisplayObject& object) {
+    const Size view = engine->content();
+    const auto texture = engine->capture(object, {0, 0, view.width, view.height});
+    return window->graphics().readPixels(texture->id());
+  }
+
+  std::unique_ptr<platform::desktop::SdlWindow> window;
+  platform::ManualClock clock;
+  platform::desktop::SdlImageCodec images;
+  platform::DiskFileSystem files;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+// Thirty short strokes, one to a row and each of its own colour, over `total` points in all.
+std::vector<DrawingPoint> rowsOfStrokes(int total) {
+  constexpr int kStrokes = 30;
+  const int each = total / kStrokes;
+  std::vector<std::string> texts;
+  for (int s = 0; s < kStrokes; ++s) {
+    const float y = 100 + static_cast<float>(s) * 30;
+    const std::string colour =
+        fmt::format("{:.3f},{:.3f},{:.3f}", (s % 3) / 2.0, (s % 5) / 4.0, (s % 7) / 6.0);
+    texts.emplace_back("s");
+    for (int i = 1; i < each - 1; ++i) {
+      texts.push_back(fmt::format("{:.1f},{:.1f},{},8", 100 + i * 1700.0 / each, y, colour));
+    }
+    texts.emplace_back("e");
+  }
+  return parsed(texts);
+}
+
+// Every point a round releases reaches the paper: the drawing is released as the server releases it (a range
+// a second over half of a minute's round, the last push with the last-range flag) and played live, and the
+// canvas then holds, at every drawn point, what a direct drawing of the same points holds there.
+TEST(DrawingReplayerPixelsTest, EveryReleasedPointReachesThePaper) {
+  for (const int total : {600, 1500, 3000}) {
+    SCOPED_TRACE(total);
+    auto paper = PaperWindow::open();
+    if (!paper) GTEST_SKIP() << "no window here";
+    engine::Engine& engine = *paper->engine;
+    const Size view = engine.content();
+    const StrokeScreen screen{.counterExists = [] { return true; }, .raiseOverlays = {}, .view = view};
+    const auto points = rowsOfStrokes(total);
+    const auto count = static_cast<std::int64_t>(points.size());
+
+    DrawingReplayer replayer(engine);
+    replayer.reset();
+    engine.stage().insert(replayer.getGroup());
+    replayer.setData(points);
+    // The replay start, then the guessing start's catch-up of nothing.
+    replayer.play();
+    replayer.startStop();
+    replayer.drawIt();
+    replayer.isDrawing();
+    replayer.setDrawAlgo(drawStrokeInstant(screen));
+    replayer.draw(0);
+    replayer.setDrawAlgo(drawStrokeLive(screen));
+    replayer.drawIt();
+    replayer.isDrawing();
+    replayer.play();
+    constexpr int kReleaseSeconds = 30;
+    std::int64_t released = 0;
+    for (int second = 1; second <= kReleaseSeconds; ++second) {
+      engine.advance(1000, paper->clock);
+      const auto target = std::min<std::int64_t>(
+          count, static_cast<std::int64_t>(std::ceil(static_cast<double>(count) * second / kReleaseSeconds)));
+      replayer.max(count);
+      replayer.setDrawAlgo(drawStrokeLive(screen));
+      replayer.addRange(released + 1, target, target == count);
+      released = target;
+    }
+    engine.advance(30000, paper->clock);
+    ASSERT_EQ(replayer.playbackPosition(), count);
+    const Bitmap replayed = paper->capture(*replayer.getGroup());
+
+    auto direct = std::make_shared<engine::Group>();
+    auto white = direct->add<engine::RectShape>(view, engine::ShapeStyle{{1, 1, 1, 1}});
+    white->setPosition(view.width / 2, view.height / 2);
+    const auto painter = drawStrokeLive(screen);
+    for (std::size_t i = 1; i < points.size(); ++i) painter(points[i], &points[i - 1], *direct);
+    engine.stage().insert(direct);
+    const Bitmap expected = paper->capture(*direct);
+
+    ASSERT_EQ(replayed.width, expected.width);
+    int drawn = 0, missing = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      if (points[i].kind != Kind::Dot) continue;
+      const auto px =
+          static_cast<int>(points[i].position.x / view.width * static_cast<float>(expected.width));
+      const auto py =
+          static_cast<int>(points[i].position.y / view.height * static_cast<float>(expected.height));
+      const auto* want = expected.row(py) + static_cast<std::ptrdiff_t>(px) * 4;
+      const auto* got = replayed.row(py) + static_cast<std::ptrdiff_t>(px) * 4;
+      ++drawn;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(want[c] - got[c]) > 8) {
+          ++missing;
+          ADD_FAILURE() << "point " << i + 1 << " at " << points[i].position.x << "," << points[i].position.y
+                        << " is missing from the canvas";
+          break;
+        }
+      }
+      if (missing > 5) break;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(drawn, total - 2 * 30);  // all but the markers
+  }
 }
 
 }  // namespace
