@@ -1,6 +1,7 @@
 #include "app/desktop_game.hpp"
 
 #include <charconv>
+#include <exception>
 
 #include <fmt/format.h>
 
@@ -110,11 +111,21 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
 }
 
 void DesktopGame::pollServices() {
-  push_.poll();
-  network_->poll();
-  if (localServer_) localServer_->poll();
-  if (localSignIn_) localSignIn_->poll();
-  if (localVideo_) localVideo_->poll();
+  // Replies, pushes, transfers and the stand-ins' answers call into the game from these polls, outside the
+  // engine's own dispatch: what they throw goes to the game's recovery like any other error, and one
+  // service that throws does not hold back the others' turn.
+  const auto reporting = [this](auto&& poll) {
+    try {
+      poll();
+    } catch (...) {
+      engine_->reportError(std::current_exception());
+    }
+  };
+  reporting([this] { push_.poll(); });
+  reporting([this] { network_->poll(); });
+  if (localServer_) reporting([this] { localServer_->poll(); });
+  if (localSignIn_) reporting([this] { localSignIn_->poll(); });
+  if (localVideo_) reporting([this] { localVideo_->poll(); });
 }
 
 DesktopGame::~DesktopGame() {

@@ -59,8 +59,9 @@ class DesktopGame {
   [[nodiscard]] game::Game& game() const { return *game_; }
   [[nodiscard]] platform::ImageCodec& images() { return images_; }
   [[nodiscard]] platform::Network& network() const { return *network_; }
-  // The local server when the settings name no server; null otherwise.
+  [[nodiscard]] game::ServerLink& serverLink() const { return *serverLink_; }
   // Runs what the network, the local server and the stand-ins have ready; the loop calls it every turn.
+  // What a callback throws there reaches the engine's error listener.
   void pollServices();
 
  private:

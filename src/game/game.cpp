@@ -182,6 +182,8 @@ bool Game::onKey(const platform::KeyEvent& key) {
 void Game::onError(std::exception_ptr error) {
   logger_.echo({"unhandled error:", errorText(std::move(error))});
   if (network_ != nullptr) network_->setEmptyCallbacks();
+  // A task that threw before its done would hold every later one back for the rest of the run.
+  if (tasks_) tasks_->reset();
   auto& scenes = engine_->scenes();
   if (scenes.currentName() != scene_names::kLoading) {
     if (!scenes.currentName().empty()) scenes.removeScene(scenes.currentName());

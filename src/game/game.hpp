@@ -119,7 +119,8 @@ class Game {
   void onNotification(const platform::Notification& notification);
   // Whether the key was consumed; volume keys never are, so the system changes the volume.
   bool onKey(const platform::KeyEvent& key);
-  // Recovers from an unhandled error: silences the network and starts again from the loading scene.
+  // Recovers from an unhandled error: silences the network, frees the task queue and starts again from the
+  // loading scene.
   void onError(std::exception_ptr error);
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/foundation/task_queue.hpp"
 #include "game/network/network_link.hpp"
 #include "game/scene_names.hpp"
 #include "support/test_game.hpp"
@@ -166,6 +167,23 @@ TEST(GameStartupTest, UnhandledErrorSilencesTheNetworkAndStartsAgainFromTheLoadi
   EXPECT_EQ(t.engine().scenes().find(std::string(scene_names::kMainMenu)), nullptr);
   EXPECT_EQ(t.errors, (std::vector<std::string>{"first", "second"}));
   t.game().attachNetwork(nullptr);
+}
+
+TEST(GameStartupTest, UnhandledErrorFreesTheTaskQueueOfATaskThatThrewBeforeItsDone) {
+  TestGame t({});
+  t.expectErrors = true;
+  TaskQueue& tasks = *t.game().tasks();
+  auto scope = t.engine().makeScope();
+  scope->after(10, [&] { tasks.execute([](const TaskQueue::Done&) { throw std::runtime_error("task"); }); });
+  t.advance(50);
+  EXPECT_EQ(t.errors, std::vector<std::string>{"task"});
+
+  bool ran = false;
+  tasks.execute([&](const TaskQueue::Done& done) {
+    ran = true;
+    done();
+  });
+  EXPECT_TRUE(ran) << "a friend change would wait for the rest of the run";
 }
 
 }  // namespace

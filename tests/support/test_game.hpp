@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -157,7 +158,7 @@ class TestGame {
   // game.
   void advance(double ms) {
     makeCurrent();
-    push_.poll();
+    reporting([this] { push_.poll(); });
     pollStandIns();
     if (network_ == nullptr && !eachFrame_) {
       if (!localSignIn_ && !localVideo_) {
@@ -174,9 +175,7 @@ class TestGame {
       const double step = std::min(engine::Engine::kFrameMs, ms - done);
       const double until = realClock_.monotonicMs() + (realPace_ ? step : unpacedPollMs_);
       do {
-        if (eachFrame_) eachFrame_();
-        if (network_ != nullptr) network_->poll();
-        pollStandIns();
+        pollServices();
       } while (realClock_.monotonicMs() < until);
       engine_->advance(step, clock_);
     }
@@ -186,10 +185,8 @@ class TestGame {
   void fastForward(double ms, double stepMs) {
     makeCurrent();
     for (double done = 0; done < ms; done += stepMs) {
-      push_.poll();
-      if (eachFrame_) eachFrame_();
-      if (network_ != nullptr) network_->poll();
-      pollStandIns();
+      reporting([this] { push_.poll(); });
+      pollServices();
       engine_->advance(std::min(stepMs, ms - done), clock_);
     }
   }
@@ -203,8 +200,22 @@ class TestGame {
   // The local advertising SDK when the options asked for it; null otherwise.
   [[nodiscard]] platform::LocalRewardedVideo* localVideo() const { return localVideo_.get(); }
   void pollStandIns() {
-    if (localSignIn_) localSignIn_->poll();
-    if (localVideo_) localVideo_->poll();
+    if (localSignIn_) reporting([this] { localSignIn_->poll(); });
+    if (localVideo_) reporting([this] { localVideo_->poll(); });
+  }
+  // The network, the frame's own work (a local server's poll) and the stand-ins, as the desktop game polls
+  // its services: what their callbacks throw reaches the engine's error listener.
+  void pollServices() {
+    if (eachFrame_) reporting(eachFrame_);
+    if (network_ != nullptr) reporting([this] { network_->poll(); });
+    pollStandIns();
+  }
+  void reporting(const std::function<void()>& poll) {
+    try {
+      poll();
+    } catch (...) {
+      engine_->reportError(std::current_exception());
+    }
   }
   [[nodiscard]] engine::Engine& engine() const { return *engine_; }
   [[nodiscard]] game::Game& game() const { return *game_; }

@@ -15,6 +15,11 @@ void TaskQueue::clear() {
   state_->waiting.clear();
 }
 
+void TaskQueue::reset() {
+  state_->waiting.clear();
+  state_->running.reset();
+}
+
 void TaskQueue::startNext(const std::shared_ptr<State>& state) {
   if (state->running || state->waiting.empty()) return;
   Entry entry = std::move(state->waiting.front());

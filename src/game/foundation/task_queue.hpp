@@ -33,6 +33,10 @@ class TaskQueue {
   void execute(Task task);
   // Drops the waiting tasks. A running task keeps running; those queued after it wait for its done.
   void clear();
+  // Drops the waiting tasks and ends the running task's run, so that a task queued next starts at once: for
+  // the error recovery, since a task that threw may never call its done. That done, should it come, ends
+  // nothing.
+  void reset();
 
   [[nodiscard]] bool running() const { return state_->running.has_value(); }
   [[nodiscard]] std::size_t waiting() const { return state_->waiting.size(); }

@@ -111,6 +111,23 @@ TEST_F(QueueFixture, DoneAfterClearStartsOnlyWhatWasQueuedLater) {
   EXPECT_EQ(order, (std::vector<std::string>{"first", "later", "last"}));
 }
 
+TEST_F(QueueFixture, ResetEndsTheRunningTaskSoTheNextStartsAndItsLateDoneEndsNothing) {
+  TaskQueue::Done stuck;
+  TaskQueue::Done next;
+  queue.execute(held("stuck", stuck));
+  queue.execute(immediate("dropped"));
+  queue.reset();
+  EXPECT_FALSE(queue.running());
+  EXPECT_EQ(queue.waiting(), 0U);
+
+  queue.execute(held("next", next));
+  queue.execute(immediate("last"));
+  stuck();  // the ended run: "next" keeps running
+  EXPECT_EQ(order, (std::vector<std::string>{"stuck", "next"}));
+  next();
+  EXPECT_EQ(order, (std::vector<std::string>{"stuck", "next", "last"}));
+}
+
 TEST_F(QueueFixture, ADoneThatOutlivesTheQueueDoesNothing) {
   TaskQueue::Done done;
   {
