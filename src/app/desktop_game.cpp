@@ -1,7 +1,6 @@
 #include "app/desktop_game.hpp"
 
 #include <charconv>
-#include <exception>
 
 #include <fmt/format.h>
 
@@ -114,18 +113,11 @@ void DesktopGame::pollServices() {
   // Replies, pushes, transfers and the stand-ins' answers call into the game from these polls, outside the
   // engine's own dispatch: what they throw goes to the game's recovery like any other error, and one
   // service that throws does not hold back the others' turn.
-  const auto reporting = [this](auto&& poll) {
-    try {
-      poll();
-    } catch (...) {
-      engine_->reportError(std::current_exception());
-    }
-  };
-  reporting([this] { push_.poll(); });
-  reporting([this] { network_->poll(); });
-  if (localServer_) reporting([this] { localServer_->poll(); });
-  if (localSignIn_) reporting([this] { localSignIn_->poll(); });
-  if (localVideo_) reporting([this] { localVideo_->poll(); });
+  engine_->runReporting([this] { push_.poll(); });
+  engine_->runReporting([this] { network_->poll(); });
+  if (localServer_) engine_->runReporting([this] { localServer_->poll(); });
+  if (localSignIn_) engine_->runReporting([this] { localSignIn_->poll(); });
+  if (localVideo_) engine_->runReporting([this] { localVideo_->poll(); });
 }
 
 DesktopGame::~DesktopGame() {

@@ -41,6 +41,14 @@ void Engine::reportError(std::exception_ptr error) {
   }
 }
 
+void Engine::runReporting(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    reportError(std::current_exception());
+  }
+}
+
 bool Engine::handle(const platform::Event& event) {
   bool consumed = false;
   try {

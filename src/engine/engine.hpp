@@ -70,6 +70,9 @@ class Engine {
   using ErrorListener = std::function<void(std::exception_ptr)>;
   void setErrorListener(ErrorListener listener) { onError_ = std::move(listener); }
   void reportError(std::exception_ptr error);
+  // Runs work that calls into the game from outside the engine's own dispatch (a service's poll): what it
+  // throws goes to the error listener, as from any timer or touch.
+  void runReporting(const std::function<void()>& work);
 
   // Keys: the listener says whether it consumed the key.
   void setKeyListener(std::function<bool(const platform::KeyEvent&)> listener) {

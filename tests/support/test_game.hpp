@@ -158,7 +158,7 @@ class TestGame {
   // game.
   void advance(double ms) {
     makeCurrent();
-    reporting([this] { push_.poll(); });
+    engine_->runReporting([this] { push_.poll(); });
     pollStandIns();
     if (network_ == nullptr && !eachFrame_) {
       if (!localSignIn_ && !localVideo_) {
@@ -185,7 +185,7 @@ class TestGame {
   void fastForward(double ms, double stepMs) {
     makeCurrent();
     for (double done = 0; done < ms; done += stepMs) {
-      reporting([this] { push_.poll(); });
+      engine_->runReporting([this] { push_.poll(); });
       pollServices();
       engine_->advance(std::min(stepMs, ms - done), clock_);
     }
@@ -200,22 +200,15 @@ class TestGame {
   // The local advertising SDK when the options asked for it; null otherwise.
   [[nodiscard]] platform::LocalRewardedVideo* localVideo() const { return localVideo_.get(); }
   void pollStandIns() {
-    if (localSignIn_) reporting([this] { localSignIn_->poll(); });
-    if (localVideo_) reporting([this] { localVideo_->poll(); });
+    if (localSignIn_) engine_->runReporting([this] { localSignIn_->poll(); });
+    if (localVideo_) engine_->runReporting([this] { localVideo_->poll(); });
   }
   // The network, the frame's own work (a local server's poll) and the stand-ins, as the desktop game polls
   // its services: what their callbacks throw reaches the engine's error listener.
   void pollServices() {
-    if (eachFrame_) reporting(eachFrame_);
-    if (network_ != nullptr) reporting([this] { network_->poll(); });
+    if (eachFrame_) engine_->runReporting(eachFrame_);
+    if (network_ != nullptr) engine_->runReporting([this] { network_->poll(); });
     pollStandIns();
-  }
-  void reporting(const std::function<void()>& poll) {
-    try {
-      poll();
-    } catch (...) {
-      engine_->reportError(std::current_exception());
-    }
   }
   [[nodiscard]] engine::Engine& engine() const { return *engine_; }
   [[nodiscard]] game::Game& game() const { return *game_; }
