@@ -677,8 +677,10 @@ def ingame():
         frame = "hintup" if state == "up" else "hintdow"
         save(f"atlases/ingame/{frame}.svg",
              button("ingame/hint", HINT_W, HINT_H, PAPER_LOOK, icon=hint_icon, pressed=state == "down"))
+    # The hint button stands 80 from the screen's top and left edges, so its glow is at most 160 across.
     save("atlases/ingame/hintglow.svg",
-         shine_glow("ingame/hintglow", 190, 180, HINT_W, HINT_H, [(0.1, 0.14, 10), (0.9, 0.2, 8), (0.86, 0.88, 9)]))
+         shine_glow("ingame/hintglow", 160, 150, HINT_W, HINT_H, [(0.1, 0.14, 10), (0.9, 0.2, 8), (0.86, 0.88, 9)],
+                    scale=0.8))
     save("files/masks/hintmask.jpg.svg", mask_for("ingame/hint", HINT_W, HINT_H))
     save("atlases/ingame/heartscount.svg", heartscount())
     save("atlases/ingame/showchat.svg", chat_tab("showchat", True))
