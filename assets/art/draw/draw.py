@@ -493,22 +493,26 @@ def heartbar():
 # The round timer's base is shown stretched to 50 more than its height; it is drawn squashed by as much, so the
 # game's stretch makes its face round. Its centre stands at y 30, so the knob sits above a 16:9 screen's top.
 TIMER_SIZE = 180
+# Narrow enough that the hint panels laid out from its right edge end before the friends tab on a 16:9 screen.
+TIMER_W = 140
 TIMER_STRETCH = (TIMER_SIZE + 50) / TIMER_SIZE
 
 
 def timerbase():
-    W, H = TIMER_SIZE, TIMER_SIZE + 50  # drawn in the proportions the game shows
-    svg = Svg(TIMER_SIZE, TIMER_SIZE, "ingame/timerbase")
+    W, H = TIMER_W, TIMER_SIZE + 50  # drawn in the proportions the game shows
+    svg = Svg(TIMER_W, TIMER_SIZE, "ingame/timerbase")
     pen = svg.pen
-    # The face's middle is where the game letters the seconds (8 right of the frame's middle), and its top
-    # meets the top of a 16:9 screen.
-    cx, cy, r = W / 2 + 8, 134, 52
-    knob = pen.rrect(cx - 15, 36, 30, 22, 6, amp=0.6)
-    stem = pen.rrect(cx - 8, 54, 16, 32, 3, amp=0.4)
-    a = math.radians(-45)
+    # The face's middle is where the game letters the seconds (8 right of the frame's middle). The base stands
+    # 85 above the top of a 16:9 screen, so the face keeps clear of that edge and its crown sits at the side.
+    cx, cy, r = W / 2 + 8, 139, 48
+    a = math.radians(-38)
     bx, by = cx + (r + 8) * math.cos(a), cy + (r + 8) * math.sin(a)
     side = pen.polygon([(bx - 12, by - 4), (bx - 3, by - 13), (bx + 12, by + 2), (bx + 3, by + 11)], amp=0.4, step=8,
                        round_corners=3)
+    a2 = math.radians(-142)
+    lx, ly = cx + (r + 8) * math.cos(a2), cy + (r + 8) * math.sin(a2)
+    crown = pen.polygon([(lx + 12, ly - 4), (lx + 3, ly - 13), (lx - 12, ly + 2), (lx - 3, ly + 11)], amp=0.4, step=8,
+                        round_corners=3)
     face = pen.circle(cx, cy, r)
     dial = pen.circle(cx, cy, r - 8, amp=0.8)
     ticks = []
@@ -518,9 +522,7 @@ def timerbase():
         ticks.append(pen.line(cx + r0 * math.sin(t), cy - r0 * math.cos(t), cx + r * 0.79 * math.sin(t),
                               cy - r * 0.79 * math.cos(t), bow=0))
     parts = [path(side, fill=c("red"), stroke=c("ink"), width=4),
-             path(stem, fill=c("papershadow"), stroke=c("ink"), width=4),
-             path(knob, fill=c("red"), stroke=c("ink"), width=4),
-             path(pen.line(cx - 9, 44, cx + 9, 44, bow=0), stroke=c("paperlight"), width=3, opacity=0.7),
+             path(crown, fill=c("red"), stroke=c("ink"), width=4),
              group([path(face, fill=c("papershadow"))], transform="translate(4 6)"),
              path(face, fill=c("red")),
              hatch_patch(svg, face, cx + r * 0.6, cy + r * 0.6, r * 0.5, r * 0.4, c("reddark"), spacing=7,
@@ -677,8 +679,10 @@ def ingame():
         frame = "hintup" if state == "up" else "hintdow"
         save(f"atlases/ingame/{frame}.svg",
              button("ingame/hint", HINT_W, HINT_H, PAPER_LOOK, icon=hint_icon, pressed=state == "down"))
+    # The hint button stands 80 from the screen's top and left edges, so its glow is at most 160 across.
     save("atlases/ingame/hintglow.svg",
-         shine_glow("ingame/hintglow", 190, 180, HINT_W, HINT_H, [(0.1, 0.14, 10), (0.9, 0.2, 8), (0.86, 0.88, 9)]))
+         shine_glow("ingame/hintglow", 160, 150, HINT_W, HINT_H, [(0.1, 0.14, 10), (0.9, 0.2, 8), (0.86, 0.88, 9)],
+                    scale=0.8))
     save("files/masks/hintmask.jpg.svg", mask_for("ingame/hint", HINT_W, HINT_H))
     save("atlases/ingame/heartscount.svg", heartscount())
     save("atlases/ingame/showchat.svg", chat_tab("showchat", True))

@@ -331,7 +331,11 @@ void FrameShop::createBuyPopup(std::size_t index) {
 
   frame.text(*inner.get(), "Are you sure you want to buy", kQuestionSize, dialog_colors::kInk, kQuestionAt.x,
              kQuestionAt.y);
-  frame.text(*inner.get(), "           this frame?", kSecondSize, dialog_colors::kInk, 0, 0, kSecondBoxWidth);
+  const std::string second = "           this frame?";
+  auto line = frame.text(*inner.get(), second, kSecondSize, dialog_colors::kInk, 0, 0, kSecondBoxWidth);
+  // The leading blanks push the words right; half their width back puts the words under the question's
+  // middle.
+  line->setX(-line->prefixWidth(0, second.find_first_not_of(' ')) / 2);
 
   const auto button = [&](FrameRef up, FrameRef down, float x, float y) {
     auto b = engine::Button::make(TextureManager::newFrameImage(atlas, up.name),

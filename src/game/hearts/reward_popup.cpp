@@ -27,7 +27,6 @@ constexpr float kAmountSize = 75;
 constexpr float kAmountBelow = 110;
 constexpr float kSentenceSize = 65;
 constexpr float kSentenceLeft = 100;
-constexpr float kEndingGap = 210;
 // The gap before the amount's text grows with its digits: one, two, three or more.
 constexpr std::array<float, 3> kAmountGaps{10, 50, 60};
 constexpr float kDimmerAlpha = 0.8f;
@@ -94,7 +93,10 @@ void RewardPopup::createRewardPOPUP(std::optional<std::int64_t> amount, std::str
   const float gap = kAmountGaps[std::min(number.size(), kAmountGaps.size()) - 1];
   hearts->setPosition(youGot->x() + youGot->width() + gap, line);
   auto ending = text(std::string(sentenceEnding(kind)), kSentenceSize, kWhite);
-  ending->setPosition(hearts->x() + hearts->width() + kEndingGap, line);
+  // The ending begins where the amount ends, its leading blank the space between them: a fixed distance
+  // between the two middles leaves a gap as wide as the endings differ in length.
+  ending->setAnchor(0, 0.5f);
+  ending->setPosition(hearts->x() + hearts->width() / 2, line);
 
   Shown& placed = *shown;
   shown_.push_back(std::move(shown));

@@ -173,6 +173,8 @@ void TopGuessersPage::createRow(engine::ScrollView& list, const TopGuesserRow& r
   group->setPosition(0, firstRowY_ + kRowStep * static_cast<float>(row.rank - 1));
 
   auto rank = group->insert(makeText(context, fmt::format("#{}", row.rank), FontKey::Bold, kRankSize, kInk));
+  // The rank ends at its share of the width, so that on a wide screen it still stands before the base.
+  rank->setAnchor(1, 0.5f);
   rank->setPosition(context.view().width * kRankShare, 0);
 
   auto base = group->insert(context.textures.frameImage(menu_frames::kTopGuesserBase));

@@ -39,7 +39,8 @@ constexpr Color kLoadingColour{1, 0.705f, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kDrawingSpaceMargin = 30;
 constexpr float kTimerBaseExtraHeight = 50;
-constexpr float kTimerTextSize = 60;
+// Small enough that two digits stay inside the dial, whose top keeps clear of the screen's edge.
+constexpr float kTimerTextSize = 52;
 constexpr Vec2 kTimerTextOffset{8, 15};
 constexpr float kCounterSize = 45;
 constexpr float kLoadingTextSize = 40;

@@ -142,7 +142,9 @@ void RoundEffects::createAnimation(const std::string& word, const std::optional<
     if (!g) return;
     const ScreenContext& c = *parts_->context;
     const Size v = c.view();
-    auto wordText = g->add<engine::Text>(c.fonts(), word, c.style(FontKey::Normal, kWordSize, kWhite));
+    auto wordText = g->add<engine::Text>(c.fonts(), word, c.style(FontKey::Bold, kWordSize, kWhite));
+    // The word stands on its place, so that it sits above the ribbon whatever its height.
+    wordText->setAnchor(0.5f, 1);
     wordText->setPosition(v.width / 2, v.height / 2 - kWordAbove);
     const float timeY = v.height / 2 + kTimeBelow;
     auto time = g->add<engine::Text>(c.fonts(), timeText.value_or(std::string(kDefaultTimeText)),

@@ -442,7 +442,12 @@ void RoundScene::onRoundStart(const round_push::RoundStart& push) {
       scope_->after(kBonusShowMs, [this] { bonusUIClass_->clear(); });
     });
   }
-  if (!screen_->hintBar().exists()) setupHints(push.answerFile, push.hint);
+  if (!screen_->hintBar().exists()) {
+    setupHints(push.answerFile, push.hint);
+  } else {
+    // A bar that outlived the last round shows the hearts of now, not of its last refresh.
+    screen_->hintBar().setHeartCount(context_->player.hearts());
+  }
 }
 
 void RoundScene::onProgress(const round_push::Progress& push) {

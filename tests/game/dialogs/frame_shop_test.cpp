@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/text/text.hpp"
 #include "game/dialogs/dialog_fixture.hpp"
 #include "game/foundation/preferences.hpp"
 
@@ -24,6 +25,18 @@ Shows shows(const FrameShop::Cell& cell) {
   if (!cell.buyBtn->visible() && !cell.heartCost->visible() && select && !tick) return Shows::Select;
   if (!cell.buyBtn->visible() && !cell.heartCost->visible() && !select && tick) return Shows::Tick;
   return Shows::Muddled;
+}
+
+const engine::Text* textIn(const engine::Group& group, std::string_view content) {
+  for (const auto& child : group.children()) {
+    if (const auto* text = dynamic_cast<const engine::Text*>(child.get()); text && text->text() == content) {
+      return text;
+    }
+    if (const auto* inner = dynamic_cast<const engine::Group*>(child.get())) {
+      if (const auto* found = textIn(*inner, content)) return found;
+    }
+  }
+  return nullptr;
 }
 
 TEST(FrameCatalogue, PricesComeFromTheListFromItsSecondElement) {
@@ -230,6 +243,20 @@ TEST_F(FrameShopTest, ARefusalShowsTheNoticeAndLeavesTheFrameForSale) {
   EXPECT_EQ(shows(cell(4)), Shows::Buy);
   EXPECT_EQ(f.player().currentFrame(), 5);
   EXPECT_EQ(f.player().hearts(), 120);
+}
+
+TEST_F(FrameShopTest, TheBuyQuestionsSecondLineStandsUnderItsMiddle) {
+  FrameShop& shop = open();
+  f.tap(cell(6).buyBtn);
+  const auto group = shop.buyPopUpGroup();
+  ASSERT_TRUE(group);
+  const engine::Text* line = textIn(*group.get(), "           this frame?");
+  ASSERT_NE(line, nullptr);
+  // The words, not the blanks before them, are centred on the dialog.
+  const Rect box = line->contentBounds();
+  const float blanks = line->prefixWidth(0, 11);
+  EXPECT_GT(blanks, 0);
+  EXPECT_NEAR(box.x + blanks + (box.width - blanks) / 2, f.context.view().width / 2, 1);
 }
 
 TEST_F(FrameShopTest, NoAndCloseLeaveTheShopAsItWas) {

@@ -70,6 +70,9 @@ TEST_F(RewardPopupTest, ItReadsTheAmountAndTheSentenceOfItsKind) {
     const auto line = texts();
     EXPECT_LT(line[1]->x(), line[2]->x());
     EXPECT_LT(line[2]->x(), line[3]->x());
+    // The ending's own blank is the only space after the amount, whatever the ending's length.
+    const Rect amount = line[2]->contentBounds();
+    EXPECT_NEAR(line[3]->contentBounds().x, amount.x + amount.width, 1);
     // The video's animation comes with newer art; without it the pop-up plays none.
     const auto playing = popup_.animation();
     if (c.animation != RewardPopup::kAdReward || playing) {

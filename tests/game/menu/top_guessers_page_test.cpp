@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -328,6 +329,42 @@ TEST_F(TopGuessersPageTest, OnlyALongSidewaysDragOnTheListGoesToTheSwipe) {
   EXPECT_EQ(swipes_[0].phase, Phase::Began);
   EXPECT_EQ(swipes_[0].position, between);
   EXPECT_EQ(swipes_[1].position, (Vec2{down.x + 300, down.y}));
+}
+
+// The rank stands at a share of the screen's width, the row's base at a fixed place: on wide screens too the
+// rank ends before the base begins.
+TEST(TopGuessersLayout, TheRankStandsClearOfItsRowOnEveryScreenShape) {
+  for (const Size screen : {Size{1920, 1080}, Size{1440, 1080}, Size{2400, 1080}}) {
+    SCOPED_TRACE(screen.width);
+    MenuFixture m({.screen = screen});
+    m.player().setTopGuessers(std::vector<TopGuesserRecord>{{"ann", "Ann", 4}, {"bob", "Bob", 3}});
+    MainMenuView view(*m.context);
+    TopGuessersPage page(*m.context, view);
+    auto carousel = m.screen.stage().add<engine::Group>();
+    auto base = carousel->add<engine::Image>(engine::TextureRegion{}, Size{1380, 700}, "topguessersbase");
+    base->setPosition(m.context->view().width / 2, 520);
+    page.createLeftArea(
+        *carousel.get(), *base.get(), [](const TopGuesserHeart&) {}, [](const engine::TouchEvent&) {});
+    m.client().answer(routes::kGetUserProfilePic, json::array());
+    m.client().answer(routes::kGetUserAvatar, json::array());
+    m.client().answer(routes::kGetUserFrames, json::array());
+    auto list = page.list().lock();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->content().count(), 2U);
+    for (const auto& row : list->content().children()) {
+      const auto& parts = dynamic_cast<const engine::Group&>(*row).children();
+      const auto part = [&parts](std::string_view label) {
+        return std::find_if(parts.begin(), parts.end(),
+                            [label](const auto& p) { return p->label() == label; });
+      };
+      const auto rank =
+          std::find_if(parts.begin(), parts.end(), [](const auto& p) { return p->label().starts_with("#"); });
+      ASSERT_NE(rank, parts.end());
+      ASSERT_NE(part("topguesserbase"), parts.end());
+      const Rect r = (*rank)->contentBounds();
+      EXPECT_LE(r.x + r.width, (*part("topguesserbase"))->contentBounds().x) << (*rank)->label();
+    }
+  }
 }
 
 // The page in the menu as the player sees it, for looking at: ranks, avatars in their frames (one a

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/display/shapes.hpp"
+#include "engine/text/text.hpp"
 #include "screen_fixture.hpp"
 
 namespace varnolo::game::testing {
@@ -55,6 +56,23 @@ TEST_F(RoundEffectsTest, TheCelebrationShowsItsTextsAfterAMomentAndRemovesItself
     EXPECT_FALSE(effects_.celebrating());
     EXPECT_EQ(parent_->count(), 0U);
   }
+}
+
+TEST_F(RoundEffectsTest, TheCelebrationWordIsInTheBoldFontAndStandsAboveTheRibbon) {
+  effects_.createAnimation("ICE CREAM", std::nullopt, std::nullopt, parent_.get());
+  screen_.advance(RoundEffects::kCelebrationTextsMs + 40);
+  const auto group = effects_.celebrationGroup().lock();
+  ASSERT_TRUE(group);
+  const engine::Text* word = nullptr;
+  for (const auto& child : group->children()) {
+    if (child->label() == "ICE CREAM") word = dynamic_cast<const engine::Text*>(child.get());
+  }
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->style().font, screen_.context->style(FontKey::Bold, 1).font);
+  // The ribbon's top edge lies just below the word's place, 80 above the middle of the view.
+  const Rect box = word->contentBounds();
+  EXPECT_LE(box.y + box.height, screen_.context->view().height / 2 - 80);
+  EXPECT_NEAR(box.x + box.width / 2, screen_.context->view().width / 2, 1);
 }
 
 TEST_F(RoundEffectsTest, ACelebrationRemovedEarlyTakesItsTimersWithIt) {

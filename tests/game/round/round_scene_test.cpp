@@ -230,6 +230,20 @@ TEST(RoundScene, ARoundEndWithTimeLeftOnlyRaisesTheCounters) {
   EXPECT_EQ(f.state().rateGamesPlayed(), 1);
 }
 
+TEST(RoundScene, ARoundStartShowsTheHeartsOfNowOnAHintBarItKeeps) {
+  RoundFixture f;
+  f.state().setHearts(50);
+  f.enter();
+  f.joinGuessing();
+  ASSERT_TRUE(f.scene()->screen()->hintBar().exists());
+  f.state().setHearts(77);
+  f.push({{"drawingFileData", true}, {"answerFile", "SUN"}});
+  const auto hints = f.scene()->screen()->hintBar().hintGroup().lock();
+  ASSERT_TRUE(hints);
+  EXPECT_EQ(textsStarting(*hints, "77"), std::vector<std::string>{"77"});
+  EXPECT_TRUE(textsStarting(*hints, "50").empty());
+}
+
 TEST(RoundScene, ARightGuessPaysAndTellsWhetherAHintWasBought) {
   for (const bool boughtHint : {false, true}) {
     RoundFixture f;
