@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display/shapes.hpp"
+#include "engine/display/stage.hpp"
 
 namespace varnolo::game {
 namespace {
@@ -14,14 +15,16 @@ namespace {
 // The joining line is twice as wide as the dot's radius.
 constexpr float kLineWidthPerRadius = 2;
 
-void paint(const DrawingPoint& point, const DrawingPoint& previous, float radius, engine::Group& chunk) {
+void paint(const DrawingPoint& point, const DrawingPoint& previous, float radius, Vec2 origin,
+           engine::Group& chunk) {
   // A radius of zero or less (a centre less than one step inside the margin) draws neither dot nor line.
   if (!(radius > 0)) return;
   const Color color = point.color;
+  const Vec2 at = point.position + origin;
   auto dot = chunk.add<engine::Circle>(radius, engine::ShapeStyle{color});
-  dot->setPosition(point.position.x, point.position.y);
+  dot->setPosition(at.x, at.y);
   if (previous.kind == DrawingPoint::Kind::Dot) {
-    chunk.add<engine::Line>(std::vector<Vec2>{previous.position, point.position}, color,
+    chunk.add<engine::Line>(std::vector<Vec2>{previous.position + origin, at}, color,
                             kLineWidthPerRadius * radius);
   }
 }
@@ -31,6 +34,11 @@ void raise(const StrokeScreen& screen) {
 }
 
 }  // namespace
+
+Vec2 drawingOrigin(Size view) {
+  return {std::max(0.f, (view.width - engine::Viewport::kDesignWidth) / 2),
+          std::max(0.f, (view.height - engine::Viewport::kDesignHeight) / 2)};
+}
 
 std::optional<float> liveRadius(Vec2 centre, float size, Size view) {
   const double left = static_cast<double>(centre.x) - kLiveMargin;
@@ -51,7 +59,9 @@ DrawingReplayer::PointCallback drawStrokeInstant(StrokeScreen screen) {
   return [screen = std::move(screen)](const DrawingPoint& point, const DrawingPoint* previous,
                                       engine::Group& chunk) {
     if (previous == nullptr) return;
-    if (point.kind == DrawingPoint::Kind::Dot) paint(point, *previous, point.size, chunk);
+    if (point.kind == DrawingPoint::Kind::Dot) {
+      paint(point, *previous, point.size, drawingOrigin(screen.view), chunk);
+    }
     raise(screen);
   };
 }
@@ -62,9 +72,10 @@ DrawingReplayer::PointCallback drawStrokeLive(StrokeScreen screen) {
     if (previous == nullptr) return;
     if (!screen.counterExists || !screen.counterExists()) return;
     if (point.kind == DrawingPoint::Kind::Dot) {
-      const auto radius = liveRadius(point.position, point.size, screen.view);
+      const Vec2 origin = drawingOrigin(screen.view);
+      const auto radius = liveRadius(point.position + origin, point.size, screen.view);
       if (!radius) return;  // passed over; it still becomes the previous point
-      paint(point, *previous, *radius, chunk);
+      paint(point, *previous, *radius, origin, chunk);
     }
     raise(screen);
   };

@@ -18,8 +18,8 @@ struct StrokeScreen {
   Size view;
 };
 
-// Draws a point as a filled dot joined to the previous point by a line twice as wide, with no other rule:
-// for catching up with a running round.
+// Draws a point as a filled dot, at its place in the design region joined to the previous point by a line
+// twice as wide, with no other rule: for catching up with a running round.
 [[nodiscard]] DrawingReplayer::PointCallback drawStrokeInstant(StrokeScreen screen);
 // The same, live: only while the counter exists, and kept inside a margin of the view.
 [[nodiscard]] DrawingReplayer::PointCallback drawStrokeLive(StrokeScreen screen);
@@ -28,6 +28,10 @@ struct StrokeScreen {
 // shrinks by steps of this many units until it fits.
 inline constexpr float kLiveMargin = 30;
 inline constexpr float kLiveShrinkStep = 2;
+
+// Where a drawing's (0, 0) stands in a view: drawings are made on the design region, which a wider or
+// taller view shows in its middle.
+[[nodiscard]] Vec2 drawingOrigin(Size view);
 
 // The radius of a live dot at `centre` of size `size`, taken down step by step until the dot stays out of the
 // margin (it can end at zero or below); nothing when the centre itself lies in the margin.

@@ -120,6 +120,41 @@ TEST(LiveRadiusTest, ShrinksByStepsUntilTheDotClearsTheMargin) {
   EXPECT_LE(*huge, 70);
 }
 
+// Drawings are made on the design region: a view of 20:9 or 4:3 shows it in its middle, and the live margin
+// is kept where a point stands on the screen.
+TEST(StrokePainterTest, DrawingsStandInTheMiddleOfWiderAndTallerViews) {
+  struct Case {
+    Size view;
+    Vec2 centre;       // where the design region's centre is drawn
+    bool nearTheEdge;  // whether a point 20 units from the region's left edge is drawn
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {960, 540}, false},
+      {{2400, 1080}, {1200, 540}, true},
+      {{1920, 1440}, {960, 720}, false},
+  };
+  const auto previous = DrawingPoint::parse("960,540,0,0,0,5");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view.width);
+    for (const bool live : {false, true}) {
+      const StrokeScreen screen{.counterExists = [] { return true; }, .raiseOverlays = {}, .view = c.view};
+      const auto painter = live ? drawStrokeLive(screen) : drawStrokeInstant(screen);
+      engine::Group drawn;
+      painter(DrawingPoint::parse("960,540,0,0,0,5"), &previous, drawn);
+      const auto* dot = dynamic_cast<const engine::Circle*>(drawn.children().at(0).get());
+      ASSERT_NE(dot, nullptr);
+      EXPECT_EQ((Vec2{dot->x(), dot->y()}), c.centre);
+      const auto* line = dynamic_cast<const engine::Line*>(drawn.children().at(1).get());
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->points().front(), c.centre);
+    }
+    engine::Group edge;
+    const StrokeScreen screen{.counterExists = [] { return true; }, .raiseOverlays = {}, .view = c.view};
+    drawStrokeLive(screen)(DrawingPoint::parse("20,540,0,0,0,5"), &previous, edge);
+    EXPECT_EQ(edge.count() > 0, c.nearTheEdge);
+  }
+}
+
 class DrawingReplayerTest : public testing::EngineFixture {
  protected:
   DrawingReplayerTest() {
