@@ -80,6 +80,8 @@ struct AuthHandler::State {
   std::optional<SignInRecord> record;
   // The check that the next account-check reply answers.
   std::shared_ptr<Pending> pending;
+  // The record has gone out as a login or sign-up and its reply is awaited.
+  bool recordSent = false;
 
   template <class Handler>
   void check(Handler* handler, CheckResult result, Failure failure) {
@@ -90,6 +92,7 @@ struct AuthHandler::State {
     }
     handler->login(scope->guard([this, mine](const SignInRecord& delivered) {
       record = delivered;
+      recordSent = false;
       pending = mine;
       checkRegisteredUser();
       // Every later entry exchange (after a reconnection) runs the check again.
@@ -159,11 +162,15 @@ struct AuthHandler::State {
 
   [[nodiscard]] bool inGame() const { return game->engine().scenes().currentName() != scene_names::kRound; }
 
-  // Sends the record; the reply drops it. While disconnected nothing is sent and the record stays.
+  [[nodiscard]] bool canSend() const { return record && !recordSent && network->isConnected(); }
+
+  // Sends the record; the reply drops it.
   void sendAuth(Finished finished, void (Analytics::*logSuccess)()) {
+    recordSent = true;
     network->auth(record->toJson(),
                   scope->guard([this, finished = std::move(finished), logSuccess](const json& reply) {
                     record.reset();
+                    recordSent = false;
                     const auto parsed = AuthReply::read(reply);
                     if (finished) finished(parsed);
                     if (parsed) {
@@ -187,19 +194,21 @@ void AuthHandler::google(CheckResult result, Failure failure) {
   state_->check(state_->google, std::move(result), std::move(failure));
 }
 
-void AuthHandler::continueLogin(bool replace, Finished finished) {
-  if (!state_->record) return;
+bool AuthHandler::continueLogin(bool replace, Finished finished) {
+  if (!state_->canSend()) return false;
   state_->record->replace = replace;
   state_->record->inGame = state_->inGame();
   state_->sendAuth(std::move(finished), &Analytics::login);
+  return true;
 }
 
-void AuthHandler::continueSignup(const std::string& username, Finished finished) {
-  if (!state_->record) return;
+bool AuthHandler::continueSignup(const std::string& username, Finished finished) {
+  if (!state_->canSend()) return false;
   state_->record->username = username;
   state_->record->p.emplace(state_->game->settings().platform == Platform::Android ? "1" : "2");
   state_->record->inGame = state_->inGame();
   state_->sendAuth(std::move(finished), &Analytics::signUp);
+  return true;
 }
 
 bool AuthHandler::holdsRecord() const {

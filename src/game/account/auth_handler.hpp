@@ -83,9 +83,11 @@ class AuthHandler {
   void google(CheckResult result, Failure failure);
   // Finish as a login to the existing account: `replace` puts this device's progress in place of the
   // account's. Without a kept record nothing happens; while disconnected nothing is sent and nothing answers.
-  void continueLogin(bool replace, Finished finished);
-  // Finish as a sign-up under `username`.
-  void continueSignup(const std::string& username, Finished finished);
+  // A record goes out once: while its reply is awaited a second call sends nothing and is never answered.
+  // Answers whether the request went out.
+  bool continueLogin(bool replace, Finished finished);
+  // Finish as a sign-up under `username`, on the same terms.
+  bool continueSignup(const std::string& username, Finished finished);
 
   [[nodiscard]] bool holdsRecord() const;
 

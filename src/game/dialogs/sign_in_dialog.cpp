@@ -178,6 +178,8 @@ void SignInDialog::startFlow(SignInSide side) {
   auto failure = [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->onFailedCheck();
   };
+  // The account check may never be answered either.
+  watch();
   if (side == SignInSide::SocialNetwork) {
     handler->facebook(result, failure);
   } else {
@@ -186,10 +188,12 @@ void SignInDialog::startFlow(SignInSide side) {
 }
 
 void SignInDialog::onFailedCheck() {
+  unwatch();
   callFailure();
 }
 
 void SignInDialog::onChecked(SignInSide side, const AccountCheck& check) {
+  unwatch();
   DialogHost& h = host();
   if (!check.login) {
     h.context.log(event("action_", side, "_Login_Failed"));
@@ -336,33 +340,34 @@ void SignInDialog::finishLogin(SignInSide side, ProgressChoice choice) {
     return;
   }
   watch();
-  sendLogin(h.context, *handler, side, choice, weak_from_this(), host_);
+  // A press after a stall finds the first login still awaited and sends nothing.
+  if (!sendLogin(h.context, *handler, side, choice, weak_from_this(), host_)) stalled();
 }
 
-void SignInDialog::sendLogin(const ScreenContext& context, AuthHandler& handler, SignInSide side,
+bool SignInDialog::sendLogin(const ScreenContext& context, AuthHandler& handler, SignInSide side,
                              ProgressChoice choice, std::weak_ptr<SignInDialog> dialog,
                              std::weak_ptr<DialogHost> dialogHost) {
   // The store side runs even when the dialog has closed meanwhile; the dialog side only while it is open.
-  handler.continueLogin(choice == ProgressChoice::ReplaceWithDevice,
-                        [context, weak = std::move(dialog), weakHost = std::move(dialogHost), side,
-                         choice](const std::optional<AuthReply>& reply) {
-                          auto self = weak.lock();
-                          if (self) self->unwatch();
-                          if (!reply) {
-                            if (self) self->refused();
-                            return;
-                          }
-                          const bool replace = choice == ProgressChoice::ReplaceWithDevice;
-                          const bool google = side == SignInSide::Google;
-                          auto h = weakHost.lock();
-                          if (h) {
-                            if (replace) h->flags.okay = true;
-                            if (google) h->flags.progress = true;
-                          }
-                          applyLogin(context, *reply, side, choice);
-                          if (self) self->completed();
-                          if (h && (google || !replace)) h->flags.login = true;
-                        });
+  return handler.continueLogin(choice == ProgressChoice::ReplaceWithDevice,
+                               [context, weak = std::move(dialog), weakHost = std::move(dialogHost), side,
+                                choice](const std::optional<AuthReply>& reply) {
+                                 auto self = weak.lock();
+                                 if (self) self->unwatch();
+                                 if (!reply) {
+                                   if (self) self->refused();
+                                   return;
+                                 }
+                                 const bool replace = choice == ProgressChoice::ReplaceWithDevice;
+                                 const bool google = side == SignInSide::Google;
+                                 auto h = weakHost.lock();
+                                 if (h) {
+                                   if (replace) h->flags.okay = true;
+                                   if (google) h->flags.progress = true;
+                                 }
+                                 applyLogin(context, *reply, side, choice);
+                                 if (self) self->completed();
+                                 if (h && (google || !replace)) h->flags.login = true;
+                               });
 }
 
 void SignInDialog::finishSignup(const std::string& name) {
@@ -373,18 +378,21 @@ void SignInDialog::finishSignup(const std::string& name) {
     return;
   }
   watch();
-  handler->continueSignup(name, [context = h.context, weak = weak_from_this(), weakHost = host_,
-                                 name](const std::optional<AuthReply>& reply) {
-    auto self = weak.lock();
-    if (self) self->unwatch();
-    if (!reply) {
-      if (self) self->refused();
-      return;
-    }
-    if (auto dialogHost = weakHost.lock()) dialogHost->removeSpinner();
-    applySignup(context, *reply, name);
-    if (self) self->completed();
-  });
+  const bool sent =
+      handler->continueSignup(name, [context = h.context, weak = weak_from_this(), weakHost = host_,
+                                     name](const std::optional<AuthReply>& reply) {
+        auto self = weak.lock();
+        if (self) self->unwatch();
+        if (!reply) {
+          if (self) self->refused();
+          return;
+        }
+        if (auto dialogHost = weakHost.lock()) dialogHost->removeSpinner();
+        applySignup(context, *reply, name);
+        if (self) self->completed();
+      });
+  // A press after a stall finds the first sign-up still awaited and sends nothing.
+  if (!sent) stalled();
 }
 
 void SignInDialog::completed() {

@@ -23,9 +23,9 @@ namespace varnolo::game {
 // account. The open dialog owns it; what the server answers after the dialog closed still reaches the store
 // (see sign_in_completion), never the display.
 //
-// A request that gets no answer in kAnswerTimeoutMs, or cannot be sent for want of a connection, gives the
-// player the close button back with the spinner gone and the buttons live again, so the dialog is never a
-// dead end.
+// A request that gets no answer in kAnswerTimeoutMs (the account check included), or cannot be sent for
+// want of a connection, gives the player the close button back with the spinner gone and the buttons live
+// again, so the dialog is never a dead end. A login or sign-up still awaited is never sent a second time.
 class SignInDialog : public std::enable_shared_from_this<SignInDialog> {
  public:
   static constexpr double kAnswerTimeoutMs = 15000;
@@ -62,6 +62,7 @@ class SignInDialog : public std::enable_shared_from_this<SignInDialog> {
   [[nodiscard]] const Controls& controls() const { return controls_; }
   [[nodiscard]] ProgressConflict* conflict() const { return conflict_.get(); }
   [[nodiscard]] bool busy() const { return okayBusy_; }
+  [[nodiscard]] bool spinnerShown() const { return host().spinnerShown(); }
 
  private:
   void onClose();
@@ -77,7 +78,8 @@ class SignInDialog : public std::enable_shared_from_this<SignInDialog> {
   void onNameAnswered(const std::string& name, const nlohmann::json& reply);
   void finishLogin(SignInSide side, ProgressChoice choice);
   void finishSignup(const std::string& name);
-  static void sendLogin(const ScreenContext& context, AuthHandler& handler, SignInSide side,
+  // Answers whether the login went out.
+  static bool sendLogin(const ScreenContext& context, AuthHandler& handler, SignInSide side,
                         ProgressChoice choice, std::weak_ptr<SignInDialog> dialog,
                         std::weak_ptr<DialogHost> dialogHost);
   // The login or sign-up reply has been stored: the caller hears of it and the dialog closes.

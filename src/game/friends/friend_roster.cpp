@@ -81,7 +81,7 @@ void FriendRoster::createFriendsUINew(const std::vector<std::string>& ids, bool 
 
   if (!context_->player.friends().empty()) {
     if (hooks_.hideNoFriendText) hooks_.hideNoFriendText();
-  } else if (!noFriendTextMade_) {
+  } else if (!hooks_.noFriendTextMade || !hooks_.noFriendTextMade()) {
     showNoFriendText();
   }
 }
@@ -295,7 +295,6 @@ bool FriendRoster::panelAlive() const {
 }
 
 void FriendRoster::showNoFriendText() {
-  noFriendTextMade_ = true;
   if (hooks_.showNoFriendText) hooks_.showNoFriendText();
 }
 

@@ -22,6 +22,8 @@ struct RosterHooks {
   // The no-friend text: shown (made at the first call of a screen) or hidden.
   std::function<void()> showNoFriendText;
   std::function<void()> hideNoFriendText;
+  // This panel has made its no-friend text, by whichever way it came.
+  std::function<bool()> noFriendTextMade;
   // The panel unread badge: one more unread event.
   std::function<void()> addToBadge;
   // One outside bubble beside the closed panel's tab.
@@ -84,8 +86,7 @@ class FriendRoster {
   FriendRowList* list_;
   RosterHooks hooks_;
   std::unique_ptr<engine::Scope> scope_;
-  bool oneTimeCall_ = true;        // the saved order is still to be replayed
-  bool noFriendTextMade_ = false;  // this roster has shown the no-friend text
+  bool oneTimeCall_ = true;  // the saved order is still to be replayed
 };
 
 }  // namespace varnolo::game

@@ -162,6 +162,7 @@ void FriendsPanel::createChatAndSearchFrndUI(engine::Handle<engine::Group> panel
               },
           .showNoFriendText = [this] { showNoFriendText(); },
           .hideNoFriendText = [this] { hideNoFriendText(); },
+          .noFriendTextMade = [this] { return noFriendText_.tried(); },
           .addToBadge = [this] { badge_->add(); },
           .outsideBubble =
               [this](const std::string& text, const std::string& name, const std::string& senderId,

@@ -179,6 +179,8 @@ void RequestRow::accept() {
   if (p.removed || waitingForAcceptance()) return;
   const ScreenContext& context = *p.context;
   context.log(kAcceptEvent);
+  // An acceptance that cannot go out would never be answered: the buttons stay for another try.
+  if (!context.network.isConnected()) return;
   p.showButtons(false);
   if (auto button = p.accept.lock()) {
     p.spinner = SkeletalAnimation(context.engine, *p.group,

@@ -88,7 +88,8 @@ bool HeartBar::createHeartBar(engine::Group& parent, float x, float y) {
   if (count > 0) {
     box->setVisible(true);
     float left = x + kFirstHeartRight;
-    for (std::int64_t i = 0; i < count; ++i) {
+    // The server's count may be anything; the bar has room for a full allowance.
+    for (std::int64_t i = 0; i < std::min(count, kFullHearts); ++i) {
       auto heart = grp->insert(textures.frameImage(heart_frames::kGiftHeart));
       heart->setAnchor(0, 0.5f);
       heart->setPosition(left, y - kHeartsAbove);

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/time/transitions.hpp"
 #include "game/account/player_state.hpp"
+#include "game/foundation/json_fields.hpp"
 #include "game/hearts/heart_animation.hpp"
 #include "game/hearts/heart_bar.hpp"
 #include "game/network/network_facade.hpp"
@@ -29,21 +30,19 @@ struct SendHeartReply {
   std::optional<std::int64_t> hearts;
 };
 
-std::optional<std::int64_t> wholeNumber(const nlohmann::json& object, std::string_view key) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return std::nullopt;
-  return static_cast<std::int64_t>(std::llround(it->get<double>()));
+// A number rounded to the nearest whole one, or nothing when the result does not fit.
+std::optional<std::int64_t> roundedWhole(std::optional<double> number) {
+  if (!number) return std::nullopt;
+  return json_fields::exactWhole(std::round(*number));
 }
 
 std::optional<SendHeartReply> readSendHeartReply(const nlohmann::json& reply) {
   if (!reply.is_object() || reply.contains("code")) return std::nullopt;
   SendHeartReply record;
-  record.reward = wholeNumber(reply, "reward");
-  if (const auto it = reply.find("sec"); it != reply.end() && it->is_number()) {
-    record.sec = static_cast<std::int64_t>(std::llround(std::fabs(it->get<double>())));
-  }
-  if (const auto it = reply.find("hearts"); it != reply.end() && it->is_object()) {
-    record.hearts = wholeNumber(*it, "hearts");
+  record.reward = roundedWhole(json_fields::number(reply, "reward"));
+  if (const auto sec = json_fields::number(reply, "sec")) record.sec = roundedWhole(std::fabs(*sec));
+  if (const nlohmann::json* hearts = json_fields::member(reply, "hearts")) {
+    record.hearts = roundedWhole(json_fields::number(*hearts, "hearts"));
   }
   return record;
 }

@@ -102,6 +102,7 @@ void ConnectProcedure::connect(std::function<void()> done) {
   done_.push_back(std::move(done));
   finished_ = false;
   waiting_ = false;
+  probing_ = false;
   network_->justDisconnect();
   waitForFileStore();
 }
@@ -157,11 +158,18 @@ void ConnectProcedure::onStatusReply(const platform::HttpResponse& response) {
 }
 
 void ConnectProcedure::attempt() {
+  // A failure while a probe runs or waits for its retry leaves the attempt to that one.
+  if (probing_) return;
+  probing_ = true;
   network_->probe(*run_, [this](bool reachable) {
     if (!reachable) {
-      run_->after(kProbeRetryMs, [this] { attempt(); });
+      run_->after(kProbeRetryMs, [this] {
+        probing_ = false;
+        attempt();
+      });
       return;
     }
+    probing_ = false;
     waiting_ = true;
     const std::uint64_t mine = ++attempt_;
     run_->after(kWatchdogMs, [this, mine] {

@@ -114,6 +114,8 @@ class ConnectProcedure {
   std::vector<std::function<void()>> done_;
   bool finished_ = true;
   bool waiting_ = false;
+  // A connection attempt's probe, or its retry, is under way: the one chain of probes there is.
+  bool probing_ = false;
   // Numbers the attempts, so that a watchdog acts only on its own.
   std::uint64_t attempt_ = 0;
   std::optional<EntryDetails> details_;

@@ -106,7 +106,19 @@ void GameServerClient::setUid(const std::string& uid) {
 }
 
 void GameServerClient::setSecId(const std::string& secret) {
-  if (!secret.empty()) devices_.credentials.store(std::string(kSecIdCredential), secret);
+  if (!secret.empty()) keepSecret(secret);
+}
+
+void GameServerClient::keepSecret(const std::string& secret) {
+  if (!devices_.credentials.store(std::string(kSecIdCredential), secret)) {
+    unsavedSecret_ = secret;
+    return;
+  }
+  unsavedSecret_.reset();
+  // Whatever reached the protected store supersedes a secret that an earlier installation left behind.
+  if (devices_.preferences.text(preference_keys::kAppLegacySecId)) {
+    devices_.preferences.erase(preference_keys::kAppLegacySecId);
+  }
 }
 
 std::optional<std::string> GameServerClient::storedUid() const {
@@ -129,10 +141,12 @@ void GameServerClient::clean() {
 void GameServerClient::moveLegacySecret() {
   const auto legacy = devices_.preferences.text(preference_keys::kAppLegacySecId);
   if (!legacy) return;
-  // Only a secret that reached the protected store leaves the preferences.
-  if (legacy->empty() || devices_.credentials.store(std::string(kSecIdCredential), *legacy)) {
+  if (legacy->empty()) {
     devices_.preferences.erase(preference_keys::kAppLegacySecId);
+    return;
   }
+  // Only a secret that reached the protected store leaves the preferences; until then it is still sent.
+  keepSecret(*legacy);
 }
 
 void GameServerClient::enter() {
@@ -142,7 +156,12 @@ void GameServerClient::enter() {
       rid && rid->size() >= kShortestSentRid) {
     body["rid"] = *rid;
   }
-  if (auto secret = devices_.credentials.load(std::string(kSecIdCredential))) body["secid"] = *secret;
+  if (unsavedSecret_) keepSecret(*unsavedSecret_);
+  if (unsavedSecret_) {
+    body["secid"] = *unsavedSecret_;
+  } else if (auto secret = devices_.credentials.load(std::string(kSecIdCredential))) {
+    body["secid"] = *secret;
+  }
   body["e"] = 1;
   body["platform"] = platformName(devices_.platform);
   writeVersion(body);

@@ -69,7 +69,8 @@ class GameServerClient {
   // Write `v` and `plat` into `body` (made a record when it is not one) and send, whatever the connection.
   void request(std::string_view route, nlohmann::json& body, Reply reply);
   void notify(std::string_view route, nlohmann::json& body);
-  // Kept for the next entry request; empty values are ignored.
+  // Kept for the next entry request; empty values are ignored. A secret the protected store refuses is kept
+  // in memory for the run and stored at the next entry request that it takes.
   void setUid(const std::string& uid);
   void setSecId(const std::string& secret);
   [[nodiscard]] std::optional<std::string> storedUid() const;
@@ -82,6 +83,8 @@ class GameServerClient {
   void enter();
   void onEntryReply(const nlohmann::json& body);
   void moveLegacySecret();
+  // Hands `secret` to the protected store; one it refuses is kept here for the next try.
+  void keepSecret(const std::string& secret);
   void writeVersion(nlohmann::json& body) const;
 
   Devices devices_;
@@ -89,6 +92,9 @@ class GameServerClient {
   // Replies that arrive after this object is gone are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool inLobby_ = false;
+  // The newest secret while the protected store has not taken it: sent with every entry request and offered
+  // to the store again before each. Never written to the preferences.
+  std::optional<std::string> unsavedSecret_;
 };
 
 }  // namespace varnolo::game

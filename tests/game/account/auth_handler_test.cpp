@@ -290,7 +290,10 @@ TEST(AuthHandlerTest, FinishingNeedsARecordAndAConnection) {
   EXPECT_TRUE(f.authsSent().empty());
   EXPECT_TRUE(f.auth().holdsRecord()) << "the record stays for a later try";
   f.client().join({{"uid", "guest-1"}, {"details", json::object()}});
-  f.auth().continueSignup("Name", f.finish());
+  EXPECT_TRUE(f.auth().continueSignup("Name", f.finish()));
+  // One request per record: a second finish while the first is awaited sends nothing.
+  EXPECT_FALSE(f.auth().continueSignup("Other", f.finish()));
+  EXPECT_FALSE(f.auth().continueLogin(false, f.finish()));
   ASSERT_EQ(f.authsSent().size(), 1U);
   EXPECT_TRUE(f.finished.empty());
 }

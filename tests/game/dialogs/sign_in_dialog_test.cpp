@@ -132,6 +132,75 @@ TEST_F(SignInDialogTest, ALoginThatNeverAnswersGivesTheCloseButtonBack) {
   EXPECT_EQ(signedIn, 0);
 }
 
+TEST_F(SignInDialogTest, AnAccountCheckThatNeverAnswersGivesTheCloseButtonBack) {
+  open();
+  f.signInWithGoogle(*popUp);
+  EXPECT_FALSE(visible(controls().close));
+  f.advance(SignInDialog::kAnswerTimeoutMs);
+  EXPECT_TRUE(visible(controls().close));
+  EXPECT_FALSE(popUp->signInDialog()->spinnerShown());
+  f.tap(controls().close);
+  EXPECT_FALSE(popUp->open());
+  EXPECT_EQ(failed, 1);
+}
+
+// Once a stalled login or sign-up has given OK and the progress buttons back, pressing them again must not
+// send the same record a second time; the first request's late reply still signs the player in.
+TEST(SignInDialogStall, APressAfterAStallSendsNoSecondLoginOrSignUp) {
+  enum class Path { KeepAccount, ReplaceWithDevice, SignUp };
+  for (const Path path : {Path::KeepAccount, Path::ReplaceWithDevice, Path::SignUp}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    DialogFixture f;
+    guestWithFiveGames(f);
+    int signedIn = 0;
+    PopUp popUp(f.context);
+    popUp.openLogin([&] { ++signedIn; }, {});
+    f.signInWithGoogle(popUp);
+    const SignInDialog& dialog = *popUp.signInDialog();
+    const auto tapLabelled = [&](const engine::Handle<engine::Group>& group, std::string_view label) {
+      for (const auto& child : group->children()) {
+        if (child->label() == label) f.tap(*child);
+      }
+    };
+    std::function<void()> press;
+    if (path == Path::SignUp) {
+      f.client().answer(routes::kIsConnectedUser, {{"isExists", false}});
+      dialog.controls().usernameField->setText("Quill");
+      press = [&] {
+        f.tap(dialog.controls().okay);
+        f.client().answer(routes::kUsernameValidation, {{"valid", true}});
+      };
+    } else {
+      accountExists(f, 2);
+      ProgressConflict* conflict = dialog.conflict();
+      ASSERT_NE(conflict, nullptr);
+      if (path == Path::KeepAccount) {
+        press = [&, conflict] { tapLabelled(conflict->conflictGroup(), "loadoldup"); };
+      } else {
+        press = [&, conflict] {
+          if (!conflict->confirmationGroup()) {
+            tapLabelled(conflict->conflictGroup(), "loadnewup");
+            conflict->confirmField()->setText("confirm");
+          }
+          tapLabelled(conflict->confirmationGroup(), "okayrup");
+        };
+      }
+    }
+    press();
+    ASSERT_EQ(f.client().sentOn(routes::kAuth).size(), 1U);
+    f.advance(SignInDialog::kAnswerTimeoutMs);
+    ASSERT_TRUE(dialog.controls().close->visible());
+    press();
+    press();
+    EXPECT_EQ(f.client().sentOn(routes::kAuth).size(), 1U);
+    EXPECT_FALSE(dialog.spinnerShown());
+    f.client().answer(routes::kAuth, authReply("acc-6"));
+    EXPECT_EQ(f.player().localId(), "acc-6");
+    EXPECT_EQ(signedIn, 1);
+    EXPECT_FALSE(popUp.open());
+  }
+}
+
 TEST_F(SignInDialogTest, AnAccountCheckAfterTheDialogClosedLoadsOnlyAnAccountThatNeedsNoChoice) {
   for (const auto& [games, loads] : {std::pair{2, false}, std::pair{8, true}}) {
     SCOPED_TRACE(games);

@@ -37,8 +37,13 @@ class FriendRosterTest : public ::testing::Test {
     list_->createScrollview({1500, 540}, {700, 900}, *panel);
     RosterHooks hooks;
     hooks.panelAlive = [this] { return alive; };
-    hooks.showNoFriendText = [this] { ++noFriendShown; };
+    // Like the panel's: showing makes the text, which the panel may also have made by itself.
+    hooks.showNoFriendText = [this] {
+      ++noFriendShown;
+      noFriendTextMade = true;
+    };
     hooks.hideNoFriendText = [this] { ++noFriendHidden; };
+    hooks.noFriendTextMade = [this] { return noFriendTextMade; };
     hooks.addToBadge = [this] { ++badge; };
     hooks.outsideBubble = [this](const std::string& text, const std::string& name, const std::string& sender,
                                  std::int64_t avatar) {
@@ -89,6 +94,7 @@ class FriendRosterTest : public ::testing::Test {
   std::unique_ptr<FriendRowList> list_;
   std::unique_ptr<FriendRoster> roster_;
   bool alive = true;
+  bool noFriendTextMade = false;
   int noFriendShown = 0, noFriendHidden = 0, badge = 0, spinnerRemoved = 0;
   std::vector<Bubble> bubbles;
 };
@@ -241,6 +247,20 @@ TEST_F(FriendRosterTest, AnAcceptedRequestBecomesAFriendRowAndADeclinedOneGoes) 
   EXPECT_EQ(order(), (Ids{"r1", "f"}));
   EXPECT_TRUE(player().pendingFriends().empty());
   f.advance(100);
+}
+
+// Without friends a batch of requests shows the no-friend text only when this panel has never made it, also
+// when the panel made it on its own before any batch.
+TEST_F(FriendRosterTest, ABatchWithoutFriendsShowsTheNoFriendTextOnlyWhenThePanelNeverMadeIt) {
+  for (const bool madeByPanel : {false, true}) {
+    SCOPED_TRACE(madeByPanel ? "made by the panel" : "never made");
+    fresh();
+    noFriendTextMade = madeByPanel;
+    noFriendShown = 0;
+    build({"r1"}, false);
+    build({"r2"}, false);
+    EXPECT_EQ(noFriendShown, madeByPanel ? 0 : 1);
+  }
 }
 
 }  // namespace

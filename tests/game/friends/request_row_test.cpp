@@ -93,6 +93,14 @@ TEST_F(RequestRowTest, AcceptingTakesTheRepliedListsOrOnARefusalKeepsThemAndBrin
   }
 }
 
+TEST_F(RequestRowTest, WhileDisconnectedAcceptingSendsNothingAndKeepsTheButtons) {
+  f.client().drop();
+  row_->accept();
+  EXPECT_TRUE(f.client().sentOn(routes::kAcceptFriendRequest).empty());
+  EXPECT_FALSE(row_->waitingForAcceptance());
+  EXPECT_TRUE(row_->buttonsShown());
+}
+
 // The lists are the store's: an acceptance that comes back after the row has gone still updates them.
 TEST_F(RequestRowTest, AnAcceptanceAfterTheRowHasGoneUpdatesTheListsOnly) {
   row_->accept();

@@ -64,6 +64,16 @@ TEST_F(HeartBarTest, AFullBarShowsTenOverlappingHeartsAndAWigglingGiftBox) {
   EXPECT_FLOAT_EQ(record().heartBox->rotation(), 0);
 }
 
+// The server's count is shown only as far as the bar has room: a full allowance.
+TEST_F(HeartBarTest, MoreGiftHeartsThanAFullAllowanceShowTenIcons) {
+  for (const std::int64_t count : {std::int64_t{11}, std::int64_t{1} << 40}) {
+    SCOPED_TRACE(count);
+    bar_.clear();
+    build(count, std::nullopt);
+    EXPECT_EQ(record().hearts.size(), static_cast<std::size_t>(HeartBar::kFullHearts));
+  }
+}
+
 TEST_F(HeartBarTest, ABarWithNoHeartLeftCountsDownAndADueRefillComesAfterOneSecond) {
   build(-1, 0);
   EXPECT_TRUE(record().hearts.empty());

@@ -183,6 +183,22 @@ TEST_F(HeartGiftingTest, AReplyStoresItsTimeAndTotalsAndTheBarRefillsWhenItRunsO
   EXPECT_EQ(iconsShown(), 9U);
 }
 
+// A number that no whole count holds reads as absent: the reply stores nothing of it.
+TEST_F(HeartGiftingTest, NumbersTooLargeForACountAreNotStored) {
+  build(5, 120);
+  for (const double huge : {1e300, -1e300, 9.3e18}) {
+    SCOPED_TRACE(huge);
+    give("friend", 1);
+    screen_.advance(HeartGifting::kBatchMs);
+    const auto refill = player().heartRefillSeconds();
+    answer({{"reward", huge}, {"sec", huge}, {"hearts", {{"hearts", huge}}}});
+    EXPECT_EQ(player().heartRefillSeconds(), refill);
+    EXPECT_EQ(player().hearts(), std::nullopt);
+    EXPECT_EQ(gifting_->rewardValueHeart(), std::nullopt);
+    EXPECT_TRUE(counter_.empty());
+  }
+}
+
 TEST_F(HeartGiftingTest, ARefusalKeepsTheTimeAndTheRewardAndTheLastGiftKeepsARunningRefill) {
   build(5, std::nullopt);
   give("friend", 1);

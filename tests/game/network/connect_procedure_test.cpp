@@ -198,6 +198,39 @@ TEST(ConnectProcedureTest, RefusedOrEmptyEntriesAreRetriedAndAnOldWatchdogLeaves
   EXPECT_EQ(f.done, 0);
 }
 
+// Two refused entries within one probe window start one chain of probes, not two: the file store is asked
+// as often as after a single refusal, and once it answers there is one connection attempt.
+TEST(ConnectProcedureTest, TwoFailuresWithinOneProbeWindowKeepOneChainOfProbes) {
+  struct Seen {
+    std::vector<std::size_t> probes;
+    int connects = 0;
+  };
+  const auto run = [](int refusals) {
+    ProcedureFixture f;
+    f.start();
+    f.status(500);
+    EXPECT_TRUE(f.attempt());
+    // Two entry requests are out; the second refusal comes while the first one's probe is pending.
+    f.client().opened();
+    f.client().opened();
+    for (int i = 0; i < refusals; ++i) f.client().answer(routes::kEntry, {{"error", "busy"}});
+    Seen seen;
+    for (int round = 0; round < 4; ++round) {
+      seen.probes.push_back(f.network.probes.size());
+      f.network.answerProbes(false);
+      f.advance(ConnectProcedure::kProbeRetryMs + 10);
+    }
+    const int before = f.client().connects;
+    f.network.answerProbes(true);
+    seen.connects = f.client().connects - before;
+    return seen;
+  };
+  const Seen once = run(1);
+  const Seen twice = run(2);
+  EXPECT_EQ(twice.probes, once.probes);
+  EXPECT_EQ(twice.connects, once.connects);
+}
+
 TEST(ConnectProcedureTest, TheChallengeArchiveIsFetchedOnlyWhenItsTilesAreNotTheCurrentOnes) {
   struct Case {
     const char* name;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/game.hpp"
+#include "game/network/game_server_client.hpp"
 #include "game/network/network_fakes.hpp"
+#include "platform/standin/memory_stores.hpp"
 
 namespace varnolo::game::testing {
 namespace {
@@ -97,6 +99,57 @@ TEST(GameServerClientTest, ThePlatformAndTheClientOptionsFollowTheSettings) {
   json body = {{"x", 1}};
   f.facade.request("r", body);
   EXPECT_EQ(body["plat"], "ios");
+}
+
+// A protected store that refuses to keep anything while `refuse` is set, as a locked keyring does.
+class RefusingCredentialStore final : public platform::CredentialStore {
+ public:
+  bool store(const std::string& name, const std::string& secret) override {
+    return !refuse && kept.store(name, secret);
+  }
+  [[nodiscard]] std::optional<std::string> load(const std::string& name) override { return kept.load(name); }
+  bool erase(const std::string& name) override { return kept.erase(name); }
+
+  bool refuse = true;
+  platform::MemoryCredentialStore kept;
+};
+
+// A secret the protected store refuses, whether an earlier installation's or one the server just issued, is
+// still sent with every entry request, is stored once the store takes it, and never lands in the preferences.
+TEST(GameServerClientTest, ASecretTheCredentialStoreRefusesIsKeptAndStoredAtTheNextEntry) {
+  for (const bool legacy : {true, false}) {
+    SCOPED_TRACE(legacy ? "left in the preferences" : "issued by the server");
+    const std::string secret = legacy ? "old-secret" : "new-secret";
+    platform::MemoryPreferenceStore kept;
+    if (legacy) kept.save({{std::string(preference_keys::kAppLegacySecId), "\"old-secret\""}});
+    Preferences preferences(kept);
+    RefusingCredentialStore credentials;
+    NetworkListeners none;
+    auto owned = std::make_unique<FakeClient>();
+    FakeClient& socket = *owned;
+    GameServerClient client(
+        {preferences, credentials, Platform::Android, [&]() -> const NetworkListeners& { return none; }},
+        std::move(owned));
+    client.connect();
+    socket.join(legacy ? json{{"uid", "u1"}} : json{{"uid", "u1"}, {"secid", secret}});
+    EXPECT_EQ(socket.sentOn(routes::kEntry).at(0).contains("secid"), legacy);
+    EXPECT_FALSE(credentials.load("SEC_ID"));
+    for (const auto& [key, value] : kept.values()) {
+      EXPECT_EQ(value.find("new-secret"), std::string::npos) << key;
+    }
+
+    socket.drop();
+    socket.opened();
+    EXPECT_EQ(socket.sentOn(routes::kEntry).at(1)["secid"], secret) << "refused, but still sent";
+    EXPECT_EQ(preferences.text(preference_keys::kAppLegacySecId).has_value(), legacy);
+
+    credentials.refuse = false;
+    socket.drop();
+    socket.opened();
+    EXPECT_EQ(socket.sentOn(routes::kEntry).at(2)["secid"], secret);
+    EXPECT_EQ(credentials.load("SEC_ID"), secret);
+    EXPECT_FALSE(preferences.text(preference_keys::kAppLegacySecId));
+  }
 }
 
 }  // namespace
