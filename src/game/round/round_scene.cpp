@@ -216,9 +216,15 @@ void RoundScene::loadDrawing(const std::string& link, const std::function<void(b
 void RoundScene::joinRound(const json& drawingReply) {
   ownId_ = ownId();
   if (playerId(drawingReply, "uid") != ownId_) return;
-  context_->network.notify(routes::kAddUserToChannel, json{{"username", ownId_}});
+  joinChannel();
   context_->network.request(routes::kOtherUser, json{{"username", ownId_}},
                             scope_->guard([this](const json& reply) { onOtherUser(reply); }));
+}
+
+void RoundScene::joinChannel() {
+  context_->network.notify(routes::kAddUserToChannel, json{{"username", ownId_}});
+  scope_->cancel(channelWait_);
+  channelWait_ = scope_->after(kChannelWaitMs, [this] { joinChannel(); });
 }
 
 void RoundScene::onOtherUser(const json& other) {
@@ -372,6 +378,17 @@ void RoundScene::buildFriendsRanking(const FriendsRanks& ranks) {
 void RoundScene::onRoundMessage(const json& body) {
   if (tornDown_ || !screen_) return;
   const RoundPush push = readRoundPush(body);
+  // The kinds that only the round's channel hears: rankings may come to the player alone, after a join
+  // between rounds.
+  const bool ofTheChannel = std::visit(
+      [](const auto& p) {
+        using T = std::decay_t<decltype(p)>;
+        return std::is_same_v<T, round_push::RoundStart> || std::is_same_v<T, round_push::Progress> ||
+               std::is_same_v<T, round_push::RoundEnd> || std::is_same_v<T, round_push::ReplayStart> ||
+               std::is_same_v<T, round_push::Countdown> || std::is_same_v<T, round_push::PublicChatLine>;
+      },
+      push);
+  if (ofTheChannel) scope_->cancel(channelWait_);
   std::visit(
       [this](const auto& p) {
         using T = std::decay_t<decltype(p)>;

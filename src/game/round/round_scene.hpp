@@ -38,6 +38,10 @@ class RoundScene final : public engine::Scene {
   // the client brings back by itself does not rebuild the scene: the drawing is asked for again when no
   // answer has come after this long, far longer than a live server takes.
   static constexpr double kDrawingReplyWaitMs = 10000;
+  // The round's channel is joined by a notification, which is lost without a word when it never reaches the
+  // server: until the channel's first push comes, the join is notified again after this long. A running round
+  // and its countdown push to the channel every second.
+  static constexpr double kChannelWaitMs = 10000;
   static constexpr double kHeartRefreshMs = 500;
   static constexpr double kBonusDelayMs = 200;
   static constexpr double kBonusShowMs = 2000;
@@ -79,6 +83,7 @@ class RoundScene final : public engine::Scene {
   void fetchRoundDrawing();
   void loadDrawing(const std::string& link, const std::function<void(bool loaded)>& then);
   void joinRound(const nlohmann::json& drawingReply);
+  void joinChannel();
   void onOtherUser(const nlohmann::json& reply);
   void setupHints(const std::optional<std::string>& answerFile, const std::optional<HintRecord>& hint);
   void createaLeaderBoard();
@@ -137,6 +142,8 @@ class RoundScene final : public engine::Scene {
   engine::TaskId drawingWait_;
   std::uint64_t drawingAsks_ = 0;
   std::uint64_t drawingAnswered_ = 0;
+  // Until the round's channel is heard from.
+  engine::TaskId channelWait_;
   // The guest's sign-in dialog, while one is open.
   std::unique_ptr<PopUp> loginDialog_;
 };

@@ -324,6 +324,26 @@ TEST(RoundScene, TheDrawingIsAskedAgainUntilAnAnswerComesAndTheRoundThenWaits) {
   EXPECT_EQ(notified(f.client(), routes::kRemoveFromChannel), 0u);
 }
 
+// The join of the round's channel is a notification that may never reach the server: until the channel is
+// heard from, it is notified again, and never after.
+TEST(RoundScene, TheChannelIsJoinedAgainUntilItIsHeardFrom) {
+  RoundFixture f;
+  f.enter();
+  f.joinGuessing();
+  ASSERT_EQ(notified(f.client(), routes::kAddUserToChannel), 1u);
+  f.advance(RoundScene::kChannelWaitMs - 100);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 1u);
+  f.advance(200);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 2u);
+  f.advance(RoundScene::kChannelWaitMs);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 3u);
+
+  f.push(progress(1, 10, 30000));
+  f.advance(3 * RoundScene::kChannelWaitMs);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 3u);
+  EXPECT_EQ(f.client().sentOn(routes::kOtherUser).size(), 1u) << "the round is not joined again";
+}
+
 TEST(RoundScene, LogsTheRoundsEventsWhereTheyHappen) {
   RoundFixture f;  // a guest
   EventLog log(f);
