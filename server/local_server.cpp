@@ -143,6 +143,10 @@ Rules& LocalServer::rules() {
   return *parts_->rules;
 }
 
+void LocalServer::setStatus(const StatusFile& status) {
+  parts_->files->setStatus(status);
+}
+
 const std::vector<platform::LocalAccount>& LocalServer::localAccounts() const {
   return parts_->rules->accounts().all();
 }

@@ -63,6 +63,8 @@ class LocalServer {
   // The game's settings that reach this server: "server" and "fileStore".
   [[nodiscard]] std::string clientSettingsJson() const;
   [[nodiscard]] Rules& rules();
+  // What the file store's status file says from now on.
+  void setStatus(const StatusFile& status);
   // The accounts a player of this server signs in with, tokens included; fresh for every run.
   [[nodiscard]] const std::vector<platform::LocalAccount>& localAccounts() const;
 

@@ -50,6 +50,8 @@ class FileStore {
   // `path` has no leading slash and no query. Nothing for a path the store does not hold.
   [[nodiscard]] std::optional<StoredFile> get(std::string_view path) const;
   [[nodiscard]] std::string leaderboardText() const;
+  // What the status file says from now on.
+  void setStatus(const StatusFile& status) { status_ = status; }
 
  private:
   StatusFile status_;

@@ -71,7 +71,22 @@ RoundHall::RoundHall(RoundOptions options, const platform::Clock& clock, platfor
   nextDrawing_ = dealDrawing();
 }
 
+void RoundHall::hold(bool held) {
+  if (held == heldSinceMs_.has_value()) return;
+  const double now = clock_.monotonicMs();
+  if (held) {
+    heldSinceMs_ = now;
+    return;
+  }
+  const double heldMs = now - *heldSinceMs_;
+  heldSinceMs_.reset();
+  for (double* at : {&round_.guessStartMs, &round_.endMs, &round_.countdownStartMs, &round_.countdownEndMs}) {
+    *at += heldMs;
+  }
+}
+
 void RoundHall::tick(std::size_t playersOnline) {
+  if (heldSinceMs_) return;
   const double now = clock_.monotonicMs();
   // Catches up step by step, each at its own time, when the clock jumped past several.
   for (;;) {

@@ -55,6 +55,9 @@ class RoundHall {
 
   // Runs what is due by the clock. `playersOnline`: how many connected sessions have entered.
   void tick(std::size_t playersOnline);
+  // A held round stands still and pushes nothing; let go, it goes on from where it stood, its times moved on
+  // by the hold. The routes still answer meanwhile.
+  void hold(bool held);
 
   void joinChannel(SessionId session, const std::string& uid);
   void leaveChannel(SessionId session);
@@ -142,6 +145,7 @@ class RoundHall {
   int rounds_ = 0;
   std::vector<std::size_t> deck_;  // drawings still to deal, last first
   std::size_t nextDrawing_ = 0;
+  std::optional<double> heldSinceMs_;
 };
 
 }  // namespace varnolo::server

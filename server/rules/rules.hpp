@@ -74,6 +74,8 @@ class Rules {
 
   // Closes every connection, as a server that restarts would.
   void closeAll();
+  // Holds the round or lets it go on (RoundHall::hold): a server that keeps its connections but says nothing.
+  void holdRound(bool held) { hall_.hold(held); }
   // What to send and close since the last call, in order.
   [[nodiscard]] Output take();
   [[nodiscard]] std::size_t sessionCount() const { return sessions_.size(); }

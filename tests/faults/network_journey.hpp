@@ -33,13 +33,12 @@ inline constexpr double kSteadySeconds = 3;
 // leaderboard), and back to the menu. It is not a gtest test of its own: a test runs many of them in turn.
 class NetworkJourney final : public LocalServerJourney {
  public:
-  explicit NetworkJourney(std::uint64_t seed)
-      : LocalServerJourney({.folderPrefix = "varnolo-faults",
-                            .seed = seed,
-                            .round = {.roundSeconds = kJourneyRoundSeconds,
-                                      .countdownSeconds = kJourneyCountdownSeconds,
-                                      .bots = 2},
-                            .virtualTime = true}),
+  explicit NetworkJourney(std::uint64_t seed, double countdownSeconds = kJourneyCountdownSeconds)
+      : LocalServerJourney(
+            {.folderPrefix = "varnolo-faults",
+             .seed = seed,
+             .round = {.roundSeconds = kJourneyRoundSeconds, .countdownSeconds = countdownSeconds, .bots = 2},
+             .virtualTime = true}),
         network(journeyNetwork(), virtualClock()) {
     useNetwork(network);
   }
@@ -54,6 +53,11 @@ class NetworkJourney final : public LocalServerJourney {
   FaultyNetwork network;
   using LocalServerJourney::afterEachFrame;
   using LocalServerJourney::Device;
+  using LocalServerJourney::guessing;
+  using LocalServerJourney::runUntil;
+  using LocalServerJourney::server;
+  using LocalServerJourney::shows;
+  using LocalServerJourney::tryPlay;
 
   // How far the journey went: the name of the step that failed and why, or nothing when it went through.
   struct Outcome {

@@ -152,16 +152,6 @@ void RoundScene::startRoundScene() {
   setCallbackForOnChat();
   fetchRoundDrawing();
   context_->replayer.startStop();
-  watchForSilence();
-}
-
-void RoundScene::watchForSilence() {
-  scope_->cancel(silenceWatch_);
-  silenceWatch_ = scope_->after(kSilentRoundMs, [this] {
-    Game* game = game_;
-    tearDownRound(Road::LostConnection);
-    game->engine().scenes().gotoScene(std::string(scene_names::kRound), RoundParams{.reconnect = true});
-  });
 }
 
 void RoundScene::setCallbackForOnChat() {
@@ -176,8 +166,15 @@ void RoundScene::setCallbackForOnChat() {
 }
 
 void RoundScene::fetchRoundDrawing() {
+  const std::uint64_t ask = ++drawingAsks_;
+  scope_->cancel(drawingWait_);
+  drawingWait_ = scope_->after(kDrawingReplyWaitMs, [this] { fetchRoundDrawing(); });
   context_->network.request(routes::kTakeDrawingData, json{{"username", ownId()}},
-                            scope_->guard([this](const json& reply) {
+                            scope_->guard([this, ask](const json& reply) {
+                              // A slow answer to an ask that was made again counts once.
+                              if (ask <= drawingAnswered_) return;
+                              drawingAnswered_ = drawingAsks_;
+                              scope_->cancel(drawingWait_);
                               const auto link = text(reply, "link");
                               if (!link) {
                                 scope_->after(kDrawingRetryMs, [this] { fetchRoundDrawing(); });
@@ -219,9 +216,15 @@ void RoundScene::loadDrawing(const std::string& link, const std::function<void(b
 void RoundScene::joinRound(const json& drawingReply) {
   ownId_ = ownId();
   if (playerId(drawingReply, "uid") != ownId_) return;
-  context_->network.notify(routes::kAddUserToChannel, json{{"username", ownId_}});
+  joinChannel();
   context_->network.request(routes::kOtherUser, json{{"username", ownId_}},
                             scope_->guard([this](const json& reply) { onOtherUser(reply); }));
+}
+
+void RoundScene::joinChannel() {
+  context_->network.notify(routes::kAddUserToChannel, json{{"username", ownId_}});
+  scope_->cancel(channelWait_);
+  channelWait_ = scope_->after(kChannelWaitMs, [this] { joinChannel(); });
 }
 
 void RoundScene::onOtherUser(const json& other) {
@@ -375,15 +378,17 @@ void RoundScene::buildFriendsRanking(const FriendsRanks& ranks) {
 void RoundScene::onRoundMessage(const json& body) {
   if (tornDown_ || !screen_) return;
   const RoundPush push = readRoundPush(body);
-  const bool ofTheRound = std::visit(
+  // The kinds that only the round's channel hears: rankings may come to the player alone, after a join
+  // between rounds.
+  const bool ofTheChannel = std::visit(
       [](const auto& p) {
         using T = std::decay_t<decltype(p)>;
         return std::is_same_v<T, round_push::RoundStart> || std::is_same_v<T, round_push::Progress> ||
                std::is_same_v<T, round_push::RoundEnd> || std::is_same_v<T, round_push::ReplayStart> ||
-               std::is_same_v<T, round_push::Ranking> || std::is_same_v<T, round_push::Countdown>;
+               std::is_same_v<T, round_push::Countdown> || std::is_same_v<T, round_push::PublicChatLine>;
       },
       push);
-  if (ofTheRound) watchForSilence();
+  if (ofTheChannel) scope_->cancel(channelWait_);
   std::visit(
       [this](const auto& p) {
         using T = std::decay_t<decltype(p)>;
@@ -774,15 +779,12 @@ void RoundScene::resumeFunction() {
   SystemEvents* events = game_->systemEvents();
   if (events == nullptr) return;
   events->setPause(scope_->guard([this] {
-    // The server's silence is not watched while the game is away.
-    scope_->cancel(silenceWatch_);
     context_->network.notify(routes::kRemoveFromFriendChannel, json{{"uid", ownId()}});
     pauseTime_ = std::floor(game_->engine().clock().wallMs() / kMsPerSecond);
   }));
   events->setResume(scope_->guard([this] {
     const double elapsed = std::floor(game_->engine().clock().wallMs() / kMsPerSecond) - pauseTime_;
     if (elapsed < kLongSuspendSeconds) {
-      watchForSilence();
       const std::string id = ownId();
       context_->network.notify(routes::kAddToFriendChannel, json{{"uid", id}});
       context_->network.request(routes::kGetChat, json{{"uid", id}}, scope_->guard([this](const json& reply) {

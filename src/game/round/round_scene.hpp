@@ -34,6 +34,14 @@ class RoundScene final : public engine::Scene {
   static constexpr double kInputLockMs = 400;
   static constexpr double kReplayLockMs = 300;
   static constexpr double kDrawingRetryMs = 3000;
+  // A request made while the client is not connected is dropped and never answered, and a connection that
+  // the client brings back by itself does not rebuild the scene: the drawing is asked for again when no
+  // answer has come after this long, far longer than a live server takes.
+  static constexpr double kDrawingReplyWaitMs = 10000;
+  // The round's channel is joined by a notification, which is lost without a word when it never reaches the
+  // server: until the channel's first push comes, the join is notified again after this long. A running round
+  // and its countdown push to the channel every second.
+  static constexpr double kChannelWaitMs = 10000;
   static constexpr double kHeartRefreshMs = 500;
   static constexpr double kBonusDelayMs = 200;
   static constexpr double kBonusShowMs = 2000;
@@ -42,10 +50,6 @@ class RoundScene final : public engine::Scene {
   static constexpr double kMaintenanceDelayMs = 2000;
   static constexpr double kHooksAgainMs = 500;
   static constexpr double kLongSuspendSeconds = 40;
-  // The server speaks to a round's players every second, in the round and between rounds. After this long
-  // without a word the round was never joined or the channel lost the player, though the connection looks
-  // open: the scene is rebuilt and joins again, as after a lost connection.
-  static constexpr double kSilentRoundMs = 20000;
   static constexpr std::size_t kMinDrawingBytes = 500;
   static constexpr double kPrefetchFromSeconds = 35;
   static constexpr double kMaintenanceCheckSeconds = 20;
@@ -77,9 +81,9 @@ class RoundScene final : public engine::Scene {
   void startRoundScene();
   void setCallbackForOnChat();
   void fetchRoundDrawing();
-  void watchForSilence();
   void loadDrawing(const std::string& link, const std::function<void(bool loaded)>& then);
   void joinRound(const nlohmann::json& drawingReply);
+  void joinChannel();
   void onOtherUser(const nlohmann::json& reply);
   void setupHints(const std::optional<std::string>& answerFile, const std::optional<HintRecord>& hint);
   void createaLeaderBoard();
@@ -134,7 +138,12 @@ class RoundScene final : public engine::Scene {
   std::optional<LeaderboardScreen::Bottom> bottom_;
   engine::Handle<engine::Group> frndRankAreaGrp_;
   engine::TaskId updateHeartCount_;
-  engine::TaskId silenceWatch_;
+  // The drawing's asks, numbered; the first answer to any ask since the last answer taken is taken.
+  engine::TaskId drawingWait_;
+  std::uint64_t drawingAsks_ = 0;
+  std::uint64_t drawingAnswered_ = 0;
+  // Until the round's channel is heard from.
+  engine::TaskId channelWait_;
   // The guest's sign-in dialog, while one is open.
   std::unique_ptr<PopUp> loginDialog_;
 };

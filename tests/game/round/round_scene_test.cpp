@@ -308,31 +308,54 @@ TEST(RoundScene, OnlyASuspendOfFortySecondsReconnects) {
   }
 }
 
-// A server that keeps the connection open but never answers the join, or drops the player from the round's
-// channel, leaves a round that would wait for ever: twenty seconds without a word of the round rebuild it.
-TEST(RoundScene, TwentySecondsOfTheRoundsSilenceJoinAgain) {
-  {
-    RoundFixture f;
-    f.enter();  // the drawing is asked for and never answered
-    const auto* before = f.scene();
-    f.advance(RoundScene::kSilentRoundMs - 500);
-    EXPECT_EQ(f.scene(), before);
-    f.advance(1000);
-    EXPECT_NE(f.scene(), before);
-    EXPECT_GT(f.clients.size(), 1u);
-  }
-  {
-    RoundFixture f;
-    f.enter();
-    f.joinGuessing();
-    const auto* before = f.scene();
-    for (int second = 1; second <= 30; ++second) {
-      f.push(progress(second, second + 1, 60000 - second * 1000));
-      f.advance(1000);
-    }
-    EXPECT_EQ(f.scene(), before);
-    EXPECT_EQ(f.clients.size(), 1u);
-  }
+// A request made while the client is not connected is dropped and never answered, and a connection that the
+// client brings back by itself rebuilds nothing: the drawing is asked for again until an answer comes, the
+// first answer joins once, and a round that then hears nothing for a minute keeps waiting as it is.
+TEST(RoundScene, TheDrawingIsAskedAgainUntilAnAnswerComesAndTheRoundThenWaits) {
+  RoundFixture f;
+  f.client().open = false;  // the client is bringing its connection back
+  f.enter();
+  EXPECT_TRUE(f.client().sentOn(routes::kTakeDrawingData).empty());
+  f.client().open = true;
+  f.advance(RoundScene::kDrawingReplyWaitMs - 100);
+  EXPECT_TRUE(f.client().sentOn(routes::kTakeDrawingData).empty());
+  f.advance(200);
+  ASSERT_EQ(f.client().sentOn(routes::kTakeDrawingData).size(), 1u);
+
+  // A slow answer: the ask made again answers first, and the late one changes nothing.
+  f.advance(RoundScene::kDrawingReplyWaitMs);
+  ASSERT_EQ(f.client().sentOn(routes::kTakeDrawingData).size(), 2u);
+  f.joinGuessing();
+  f.client().answer(routes::kTakeDrawingData, {{"link", "leader"}, {"uid", RoundFixture::kId}});
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 1u);
+  EXPECT_EQ(f.client().sentOn(routes::kOtherUser).size(), 1u);
+
+  const auto* before = f.scene();
+  f.advance(60000);
+  EXPECT_EQ(f.scene(), before);
+  EXPECT_EQ(f.clients.size(), 1u);
+  EXPECT_EQ(f.client().sentOn(routes::kTakeDrawingData).size(), 2u);
+  EXPECT_EQ(notified(f.client(), routes::kRemoveFromChannel), 0u);
+}
+
+// The join of the round's channel is a notification that may never reach the server: until the channel is
+// heard from, it is notified again, and never after.
+TEST(RoundScene, TheChannelIsJoinedAgainUntilItIsHeardFrom) {
+  RoundFixture f;
+  f.enter();
+  f.joinGuessing();
+  ASSERT_EQ(notified(f.client(), routes::kAddUserToChannel), 1u);
+  f.advance(RoundScene::kChannelWaitMs - 100);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 1u);
+  f.advance(200);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 2u);
+  f.advance(RoundScene::kChannelWaitMs);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 3u);
+
+  f.push(progress(1, 10, 30000));
+  f.advance(3 * RoundScene::kChannelWaitMs);
+  EXPECT_EQ(notified(f.client(), routes::kAddUserToChannel), 3u);
+  EXPECT_EQ(f.client().sentOn(routes::kOtherUser).size(), 1u) << "the round is not joined again";
 }
 
 TEST(RoundScene, LogsTheRoundsEventsWhereTheyHappen) {
