@@ -62,6 +62,12 @@ class PlayerState {
   void setAnalytics(Analytics* analytics) { analytics_ = analytics; }
   // How the heart poll reaches the server; until one is given its ticks send nothing.
   void setRequester(ServerRequester requester) { requester_ = std::move(requester); }
+  // Wraps a reply that changes the store so that it runs for as long as the store lives, whatever became of
+  // the screen that asked.
+  template <class F>
+  [[nodiscard]] auto guard(F reply) const {
+    return scope_->guard(std::move(reply));
+  }
 
   // Identity. A missing value keeps the old one.
   [[nodiscard]] const std::optional<std::string>& localId() const { return localId_; }

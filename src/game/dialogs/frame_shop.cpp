@@ -86,6 +86,45 @@ std::optional<std::vector<std::int64_t>> answeredFrames(const json& reply) {
   return ids;
 }
 
+// A purchase's `success`: none when the answer is neither a yes nor a no.
+std::optional<bool> purchaseSuccess(const json& reply) {
+  if (!reply.is_object()) return std::nullopt;
+  const auto success = reply.find("success");
+  if (success == reply.end() || !success->is_boolean()) return std::nullopt;
+  return success->get<bool>();
+}
+
+// The frame in use, in the store and the preferences at once and again when the server answers. The answer
+// runs in the store's scope, so a shop closed meanwhile takes nothing of it away.
+void keepFrameInUse(const ScreenContext& context, std::int64_t id) {
+  Game& game = context.game;
+  PlayerState& player = context.player;
+  const auto keep = [&game, &player, id] {
+    game.preferences().save(preference_keys::kFrame, id);
+    game.preferences().save(preference_keys::kSelectedFrame, id);
+    player.setCurrentFrame(id);
+  };
+  if (const auto& uid = player.localId()) {
+    context.network.request(routes::kUpdateCurrentFrame, json{{"uid", *uid}, {"id", id}},
+                            player.guard([keep](const json&) { keep(); }));
+  }
+  // Without waiting: a request that cannot go out leaves the choice in force here.
+  keep();
+}
+
+// The store's part of a purchase's answer, whatever became of the shop: a bought frame is owned and in use
+// and the hearts are the server's total. The server has taken the hearts, so this holds also for an answer
+// that came after its time ran out.
+void storePurchase(const ScreenContext& context, std::int64_t id, const json& reply) {
+  if (purchaseSuccess(reply) != true) return;
+  PlayerState& player = context.player;
+  player.setOwnedFrames(answeredFrames(reply));
+  if (const auto hearts = reply.find("hearts"); hearts != reply.end() && hearts->is_number_integer()) {
+    player.setHearts(hearts->get<std::int64_t>());
+  }
+  keepFrameInUse(context, id);
+}
+
 }  // namespace
 
 std::array<CatalogueFrame, 8> frameCatalogue(const std::optional<std::vector<std::int64_t>>& prices) {
@@ -267,31 +306,18 @@ void FrameShop::select(std::size_t index) {
 }
 
 void FrameShop::putInUse(std::size_t index) {
-  DialogHost& h = host();
-  const ScreenContext& context = h.context;
+  showInUse(index);
+  keepFrameInUse(host().context, shopArray_.at(index).frame.id);
+}
+
+void FrameShop::showInUse(std::size_t index) {
   Cell& cell = shopArray_.at(index);
-  const std::int64_t id = cell.frame.id;
   engine::setShown(cell.selectBtn, false);
   cell.owned = true;
   if (auto tick = cell.selected.lock()) {
     tick->setVisible(true);
     if (auto cells = cellGroup_.lock()) cells->toFront(tick.get());
   }
-
-  Game& game = context.game;
-  PlayerState& player = context.player;
-  const auto keep = [&game, &player, id] {
-    game.preferences().save(preference_keys::kFrame, id);
-    game.preferences().save(preference_keys::kSelectedFrame, id);
-    player.setCurrentFrame(id);
-  };
-  if (const auto& uid = player.localId()) {
-    context.network.request(routes::kUpdateCurrentFrame, json{{"uid", *uid}, {"id", id}},
-                            h.scope->guard([keep](const json&) { keep(); }));
-  }
-  // Without waiting: a request that cannot go out leaves the choice in force here.
-  keep();
-
   for (std::size_t i = 0; i < shopArray_.size(); ++i) {
     if (i == index || !shopArray_.at(i).owned) continue;
     engine::setShown(shopArray_.at(i).selectBtn, true);
@@ -391,10 +417,13 @@ void FrameShop::onYes(std::size_t index) {
   }
   const int attempt = ++attempts_;
   pendingAttempt_ = attempt;
-  context.network.request(routes::kPurchaseFrames, json{{"uid", *uid}, {"id", id}},
-                          h.scope->guard([weak = weak_from_this(), attempt, index](const json& reply) {
-                            if (auto self = weak.lock()) self->onPurchaseAnswer(attempt, index, reply);
-                          }));
+  // The answer changes the store even when the shop has closed by then; the shop shows it while it is open.
+  context.network.request(
+      routes::kPurchaseFrames, json{{"uid", *uid}, {"id", id}},
+      context.player.guard([context, weak = weak_from_this(), attempt, index, id](const json& reply) {
+        storePurchase(context, id, reply);
+        if (auto self = weak.lock()) self->onPurchaseAnswer(attempt, index, reply);
+      }));
   h.scope->cancel(watchdog_);
   watchdog_ = h.scope->after(kAnswerTimeoutMs, [weak = weak_from_this(), attempt] {
     auto self = weak.lock();
@@ -407,34 +436,28 @@ void FrameShop::onYes(std::size_t index) {
 
 void FrameShop::onPurchaseAnswer(int attempt, std::size_t index, const json& reply) {
   DialogHost& h = host();
-  PlayerState& player = h.context.player;
   const bool current = attempt == pendingAttempt_;
   if (current) {
     pendingAttempt_ = 0;
     h.scope->cancel(watchdog_);
     h.removeSpinner();
   }
-  const auto success = reply.is_object() ? reply.find("success") : reply.end();
-  const bool answered = reply.is_object() && success != reply.end() && success->is_boolean();
+  const std::optional<bool> success = purchaseSuccess(reply);
 
-  if (answered && success->get<bool>()) {
-    // Bought, also when the answer came after its time ran out: the server has taken the hearts.
-    player.setOwnedFrames(answeredFrames(reply));
-    if (const auto hearts = reply.find("hearts"); hearts != reply.end() && hearts->is_number_integer()) {
-      player.setHearts(hearts->get<std::int64_t>());
-    }
+  if (success == true) {
+    // The store has it already (`storePurchase`); here the shop shows it.
     Cell& cell = shopArray_.at(index);
     engine::setShown(cell.buyBtn, false);
     engine::setShown(cell.heartCost, false);
     // A late answer leaves a confirmation alone unless it asks for this very frame.
     if (current || (pendingAttempt_ == 0 && confirmationFor_ == index)) removeConfirmation();
-    putInUse(index);
+    showInUse(index);
     if (current) freeButtonsLater();
     return;
   }
   // A late refusal or an unclear answer changes nothing that the time-out did not already give back.
   if (!current) return;
-  if (answered) {
+  if (success) {
     engine::setShown(buyPopUpGroup_, false);
     createNotEnoughHeartsPopup(h.context, h.frame->group(), confirmationAtlas(),
                                h.scope->guard([weak = weak_from_this()] {

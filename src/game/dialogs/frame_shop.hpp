@@ -41,7 +41,8 @@ struct CatalogueFrame {
 //
 // A purchase that cannot be sent for want of a connection, gets no answer in kAnswerTimeoutMs, or gets an
 // answer that is neither a yes nor a no gives the confirmation its buttons back with the spinner gone. A
-// purchase answered only after its time ran out still counts when it bought the frame.
+// purchase answered only after its time ran out, or after the shop closed, still counts in the player's store
+// when it bought the frame.
 class FrameShop : public std::enable_shared_from_this<FrameShop> {
  public:
   static constexpr double kHeartCountMs = 500;
@@ -95,6 +96,8 @@ class FrameShop : public std::enable_shared_from_this<FrameShop> {
   void select(std::size_t index);
   // The cell's frame becomes the one in use: the tick in its cell, the store, the preferences and the server.
   void putInUse(std::size_t index);
+  // Only the tick in the cell, and select buttons in the other owned cells.
+  void showInUse(std::size_t index);
   void createBuyPopup(std::size_t index);
   void removeConfirmation();
   void onYes(std::size_t index);

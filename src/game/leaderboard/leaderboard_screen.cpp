@@ -5,7 +5,6 @@
 #include "engine/engine.hpp"
 #include "engine/widgets/button.hpp"
 #include "game/account/player_state.hpp"
-#include "game/dialogs/pop_up.hpp"
 #include "game/hearts/heart_bar.hpp"
 #include "game/leaderboard/friends_ranking.hpp"
 #include "game/leaderboard/global_ranking.hpp"
@@ -49,14 +48,11 @@ constexpr std::string_view kCountdownText = "NEXT GAME STARTS IN :";
 struct LeaderboardScreen::Parts {
   Parts(const ScreenContext& context, std::function<void()> onGlobalLoaded)
       : shared(context),
-        popUp(std::make_unique<PopUp>(context)),
         group(std::make_shared<engine::Group>()),
         friends(shared),
         global(shared, std::move(onGlobalLoaded)) {}
 
   LeaderboardShared shared;
-  // Made with the leaderboard, as every dialog object is, to open the shop from the header.
-  std::unique_ptr<PopUp> popUp;
   std::shared_ptr<engine::Group> group;
   FriendsRanking friends;
   GlobalRanking global;
@@ -141,7 +137,7 @@ LeaderboardScreen::Header LeaderboardScreen::createHeartAndFriendRequest(engine:
     if (alive.expired()) return false;
     if (e.phase == engine::TouchEvent::Phase::Ended) {
       parts_->shared.context.log("button_leaderBoard_shop");
-      parts_->popUp->openShop();
+      if (openShop) openShop();
     }
     return true;
   });

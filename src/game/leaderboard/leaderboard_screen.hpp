@@ -69,6 +69,9 @@ class LeaderboardScreen {
 
   // The round scene's rate-us check, run once when the global ranking has loaded.
   std::function<void()> showAd;
+  // Opens the shop from the header's heart icon. The round scene holds that dialog, which lies above the
+  // scene's view and outlives this leaderboard.
+  std::function<void()> openShop;
 
  private:
   struct Parts;

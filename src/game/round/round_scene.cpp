@@ -309,11 +309,11 @@ void RoundScene::createaLeaderBoard() {
     changeHeartBarAxis(true);
   };
   if (!leaderBoardUI_) {
-    leaderBoardUI_ = std::make_unique<LeaderboardScreen>(*context_);
+    leaderBoardUI_ = newLeaderboard();
     takeGroup(true);
   }
   if (!leaderBoardGrp_.lock()) {
-    leaderBoardUI_ = std::make_unique<LeaderboardScreen>(*context_);
+    leaderBoardUI_ = newLeaderboard();
     takeGroup(false);
   }
   screen_->effects().removeAnimation();
@@ -342,6 +342,17 @@ void RoundScene::createaLeaderBoard() {
     frndRankAreaGrp_ = leaderBoardUI_->friendRankGroup();
   }
   leaderBoardPending_ = false;
+}
+
+std::unique_ptr<LeaderboardScreen> RoundScene::newLeaderboard() {
+  auto board = std::make_unique<LeaderboardScreen>(*context_);
+  board->openShop = [this] { openShop(); };
+  return board;
+}
+
+void RoundScene::openShop() {
+  if (!shopDialog_) shopDialog_ = std::make_unique<PopUp>(*context_);
+  shopDialog_->openShop();
 }
 
 void RoundScene::changeHeartBarAxis(bool toLeaderboard) {
@@ -521,7 +532,7 @@ void RoundScene::onRoundEnd(const round_push::RoundEnd& push) {
   // A second round end while the leaderboard shows keeps that leaderboard.
   if (leaderBoardGrp_.lock()) return;
 
-  leaderBoardUI_ = std::make_unique<LeaderboardScreen>(*context_);
+  leaderBoardUI_ = newLeaderboard();
   leaderBoardUI_->showAd = [this] { showAd(); };
   screen_->clear();
   screen_->hintBar().removeHintPanels();
@@ -881,6 +892,9 @@ void RoundScene::tearDownRound(Road road) {
   }
   if (leaderBoardUI_) leaderBoardUI_->clear();
   removeGroup(leaderBoardGrp_);
+  // A dialog open over the round goes with it, whichever road it takes.
+  if (loginDialog_) loginDialog_->destroyPopUp();
+  if (shopDialog_) shopDialog_->destroyPopUp();
   screen_->resetLocalVariables();
   screen_->clearTexter();
   if (TaskQueue* tasks = game.tasks()) tasks->clear();

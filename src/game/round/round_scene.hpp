@@ -69,6 +69,8 @@ class RoundScene final : public engine::Scene {
   // For tests: the scene's state.
   [[nodiscard]] InGameScreen* screen() const { return screen_.get(); }
   [[nodiscard]] LeaderboardScreen* leaderboard() const { return leaderBoardUI_.get(); }
+  // The shop's dialog object; null until a leaderboard first opened it.
+  [[nodiscard]] PopUp* shopDialog() const { return shopDialog_.get(); }
   [[nodiscard]] const RoundUiState& ui() const { return ui_; }
   [[nodiscard]] std::optional<double> roundSecondsLeft() const { return roundSecondsLeft_; }
   [[nodiscard]] std::optional<double> countdownSeconds() const { return countdownSeconds_; }
@@ -87,6 +89,8 @@ class RoundScene final : public engine::Scene {
   void onOtherUser(const nlohmann::json& reply);
   void setupHints(const std::optional<std::string>& answerFile, const std::optional<HintRecord>& hint);
   void createaLeaderBoard();
+  [[nodiscard]] std::unique_ptr<LeaderboardScreen> newLeaderboard();
+  void openShop();
   void changeHeartBarAxis(bool toLeaderboard);
   void buildFriendsRanking(const FriendsRanks& ranks);
   void onRoundMessage(const nlohmann::json& push);
@@ -117,6 +121,9 @@ class RoundScene final : public engine::Scene {
   std::unique_ptr<HeartBar> heartBarUI_;
   std::unique_ptr<BonusBanner> bonusUIClass_;
   std::unique_ptr<LeaderboardScreen> leaderBoardUI_;
+  // The shop opened from a leaderboard's header: one dialog object for the scene, as the dialog lies above
+  // the view and lives until it is closed or the round ends, across leaderboards.
+  std::unique_ptr<PopUp> shopDialog_;
   bool tornDown_ = false;
 
   std::string ownId_;

@@ -352,14 +352,31 @@ TEST_F(FrameShopTest, CloseRunsTheCallbackAfterClosingAndGivesTheBackKeyBack) {
   EXPECT_TRUE(f.game.game().backToExit);
   EXPECT_FALSE(f.context.textures.isCached(Atlas::Shop));
   EXPECT_FALSE(f.context.textures.isCached(Atlas::Unfriend)) << "the shop loaded it";
+}
 
-  // Without a callback, from the round's leaderboard; nothing of the shop runs after it closed.
+// The server has taken the hearts whatever became of the shop, so the store follows it; nothing is drawn.
+TEST_F(FrameShopTest, APurchaseAnsweredAfterTheShopClosedStillCountsInTheStore) {
   open();
   buy(3);
   popUp.destroyPopUp();
-  f.client().answer(routes::kPurchaseFrames, {{"success", true}, {"hearts", 1}});
+  f.client().answer(routes::kPurchaseFrames, {{"success", true}, {"frames", "[2,5,3]"}, {"hearts", 85}});
+  EXPECT_FALSE(popUp.open());
+  EXPECT_EQ(f.player().ownedFrames(), (std::vector<std::int64_t>{2, 5, 3}));
+  EXPECT_EQ(f.player().hearts(), 85);
+  EXPECT_EQ(f.player().currentFrame(), 3);
+  EXPECT_EQ(preference(preference_keys::kFrame), json(3));
+  EXPECT_EQ(preference(preference_keys::kSelectedFrame), json(3));
+  ASSERT_EQ(f.client().sentOn(routes::kUpdateCurrentFrame).size(), 1u);
+  EXPECT_EQ(f.client().sentOn(routes::kUpdateCurrentFrame)[0]["id"], 3);
   f.advance(FrameShop::kAnswerTimeoutMs);
-  EXPECT_EQ(f.player().hearts(), 120);
+
+  // A refusal after the close changes nothing.
+  open();
+  buy(4);
+  popUp.destroyPopUp();
+  f.client().answer(routes::kPurchaseFrames, {{"success", false}, {"hearts", 1}});
+  EXPECT_EQ(f.player().hearts(), 85);
+  EXPECT_EQ(f.player().currentFrame(), 3);
 }
 
 TEST(FrameShopShots, TheShopItsConfirmationAndTheRefusal) {

@@ -48,8 +48,11 @@ TEST_F(ScreenTest, HeaderCountsComeFromTheStoreWhateverTheCallerPasses) {
   EXPECT_LE(hearts->contentBounds().right(), header.heartCount->contentBounds().x + 1);
   EXPECT_LT(header.heartCount->contentBounds().right(), header.requestIcon->contentBounds().x);
 
+  int shops = 0;
+  board->openShop = [&] { ++shops; };
   tap(*hearts);
   EXPECT_TRUE(has(events(), "button_leaderBoard_shop"));
+  EXPECT_EQ(shops, 1);
 }
 
 TEST_F(ScreenTest, BuildersWithoutAGroupDrawNothingButPanelsCountAsBuilt) {

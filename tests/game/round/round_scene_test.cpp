@@ -414,6 +414,66 @@ TEST(RoundScene, AGuestsSignInDialogGoesWithTheRound) {
   EXPECT_EQ(labelled(stage, "loginfbup"), nullptr);
 }
 
+// A dialog opened over the round is the scene's, not the leaderboard's: the shop stays open when the next
+// drawing starts, and whichever way the scene then ends (a lost connection, a long suspend, its removal by
+// another part) the open dialog goes with it.
+TEST(RoundScene, ADialogOverTheRoundLivesUntilTheSceneEnds) {
+  enum class End { LostConnection, LongSuspend, Removed };
+  struct Case {
+    std::string_view opener;  // the leaderboard's label that opens the dialog
+    std::string_view shown;   // a label of the open dialog
+    End end;
+  };
+  const Case cases[] = {
+      {"hearts", "frametxt", End::LostConnection},    {"hearts", "frametxt", End::LongSuspend},
+      {"hearts", "frametxt", End::Removed},           {"loginsignup", "loginfbup", End::LostConnection},
+      {"loginsignup", "loginfbup", End::LongSuspend}, {"loginsignup", "loginfbup", End::Removed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + " " + std::to_string(static_cast<int>(c.end)));
+    RoundFixture f;
+    f.enter();
+    f.joinGuessing();
+    f.push(progress(1, 10, 1000));
+    f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
+    // After the not-guessed banner, which covers the leaderboard for 5 s.
+    f.advance(5100);
+    auto& stage = f.game.engine().stage();
+    auto board = f.scene()->ui().leaderBoardGroup.lock();
+    ASSERT_TRUE(board);
+    auto* opener = labelled(*board, c.opener);
+    ASSERT_NE(opener, nullptr);
+    tap(f, *opener);
+    ASSERT_NE(labelled(stage, c.shown), nullptr);
+
+    f.push({{"timerIncrementData", false}});
+    f.advance(100);
+    EXPECT_EQ(f.scene()->leaderboard(), nullptr) << "the next drawing has started";
+    EXPECT_NE(labelled(stage, c.shown), nullptr);
+
+    const auto* before = f.scene();
+    switch (c.end) {
+      case End::LostConnection:
+        f.client().drop();
+        f.advance(100);
+        EXPECT_NE(f.scene(), before);
+        break;
+      case End::LongSuspend:
+        f.game.engine().handle(platform::AppEvent::Suspend);
+        f.advance(RoundScene::kLongSuspendSeconds * 1000);
+        f.game.engine().handle(platform::AppEvent::Resume);
+        f.advance(100);
+        EXPECT_NE(f.scene(), before);
+        break;
+      case End::Removed:
+        f.game.engine().scenes().removeScene(std::string(scene_names::kRound));
+        f.advance(100);
+        EXPECT_EQ(f.scene(), nullptr);
+        break;
+    }
+    EXPECT_EQ(labelled(stage, c.shown), nullptr);
+  }
+}
+
 TEST(RoundScene, CountdownTicksShowTheTimeLockTheLastSecondAndCheckForMaintenanceAtTwenty) {
   for (const bool maintenance : {false, true}) {
     RoundFixture f;
