@@ -21,6 +21,8 @@ constexpr double kRoundSeconds = 10;
 constexpr double kCountdownSeconds = 14;
 // The not-guessed banner covers the leaderboard this long after the round's end.
 constexpr int kAfterBannerMs = 6000;
+// How long the guest waits before typing the name, once the next drawing has started.
+constexpr int kQuietWhileTypingMs = 25000;
 
 // Dialogs opened over a round, over real loopback sockets against the local server: they belong to the round
 // scene, not to the leaderboard that opened them, so they stay until the player closes them or their flow
@@ -66,8 +68,10 @@ TEST_F(RoundDialogsJourney, AGuestSigningUpAtTheLeaderboardFinishesAfterTheNextR
   play(a, "tap loginsignup\nwait loginfbup\ntap loginfbup\nwait Sign in with a local account\ntap " +
               std::string(kAda) + "\nwait chooseusernametxt\n");
   ASSERT_TRUE(runUntil([&] { return !onLeaderboard(b); }, kCountdownSeconds + 10));
-  play(a, "sleep 1000\nshot round-sign-in-after-next-drawing.png\n" + chooseName("Late_Signer") +
-              "wait Playup\nwait Late_Signer\n");
+  // The guest's round hears nothing while the flow holds the listener set: a silence of more than twenty
+  // seconds must not take the dialog away either.
+  play(a, fmt::format("sleep {}\nshot round-sign-in-after-next-drawing.png\n", kQuietWhileTypingMs) +
+              chooseName("Late_Signer") + "wait Playup\nwait Late_Signer\n");
   EXPECT_EQ(a.game->engine().scenes().currentName(), game::scene_names::kMainMenu);
   EXPECT_EQ(a.round(), nullptr);
   EXPECT_EQ(a.player().userName(), "Late_Signer");
