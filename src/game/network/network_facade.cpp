@@ -145,10 +145,11 @@ void NetworkFacade::recon() {
 }
 
 void NetworkFacade::probeUntilReachable(const std::shared_ptr<ReconnectListeners>& statusHooks) {
-  // One retry loop at a time: a newer trouble takes over the pending one.
+  // One retry loop at a time: a newer trouble takes over the pending one, its retry or its probe in flight.
   reconnectScope_->cancel(probeRetry_);
-  probe(*reconnectScope_, [this, statusHooks](bool reachable) {
-    if (isConnected()) return;
+  const std::uint64_t mine = ++probeLoop_;
+  probe(*reconnectScope_, [this, statusHooks, mine](bool reachable) {
+    if (mine != probeLoop_ || isConnected()) return;
     if (reachable) {
       connect();
       recon();

@@ -177,6 +177,8 @@ class NetworkFacade final : public NetworkLink {
   std::unique_ptr<engine::Scope> reconnectScope_;
   std::shared_ptr<engine::TaskId> latestSlot_;
   engine::TaskId probeRetry_;
+  // The newest probe loop; a probe of an older one answers nobody.
+  std::uint64_t probeLoop_ = 0;
   // The facade's own work (late failures of refused downloads).
   std::unique_ptr<engine::Scope> scope_;
 };

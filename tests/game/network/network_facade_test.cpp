@@ -128,6 +128,26 @@ TEST(NetworkFacadeTest, ALostConnectionIsRetriedAfterThreeSecondsAndAgainAfterAF
   EXPECT_EQ(f.client().connects, 1);
 }
 
+TEST(NetworkFacadeTest, TwoTroublesWithinOneProbeKeepOneRetryLoop) {
+  NetworkFixture f;
+  f.facade.defaultCallbacks(false);
+  f.client().join(kJoined);
+  f.client().drop();
+  f.advance(NetworkFacade::kDisconnectRetryMs + 10);
+  ASSERT_EQ(f.network.probes.size(), 1u);
+  // A second trouble while the first probe is still out.
+  f.client().failed();
+  f.advance(NetworkFacade::kErrorRetryMs + 10);
+  ASSERT_EQ(f.network.probes.size(), 2u);
+  f.network.answerProbes(false);
+  // Only the newer loop probes again, once a retry.
+  for (int retry = 0; retry < 3; ++retry) {
+    f.advance(NetworkFacade::kProbeRetryMs + 10);
+    EXPECT_EQ(f.network.probes.size(), 1u) << retry;
+    f.network.answerProbes(false);
+  }
+}
+
 TEST(NetworkFacadeTest, SystemMessagesTearDownAndShowThePopup) {
   NetworkFixture f;
   f.client().join(kJoined);
