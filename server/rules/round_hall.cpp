@@ -340,6 +340,11 @@ void RoundHall::countGuessWithoutHint(const std::string& uid) {
   changePlayer(uid, [](Player& p) { ++p.guessedWithoutHint; });
 }
 
+std::optional<double> RoundHall::msLeft() const {
+  if (stage_ != Stage::Guessing) return std::nullopt;
+  return std::max(0.0, round_.endMs - clock_.monotonicMs());
+}
+
 const Bot* RoundHall::bot(const std::string& uid) const {
   const auto found = std::find_if(bots_.begin(), bots_.end(), [&](const Bot& b) { return b.uid == uid; });
   return found == bots_.end() ? nullptr : &*found;

@@ -75,6 +75,8 @@ class RoundHall {
   void countMiss(const std::string& uid);
   void countGuessWithoutHint(const std::string& uid);
 
+  // Milliseconds left of the round while it is being guessed; none in the other stages.
+  [[nodiscard]] std::optional<double> msLeft() const;
   [[nodiscard]] const std::vector<Bot>& bots() const { return bots_; }
   [[nodiscard]] const Bot* bot(const std::string& uid) const;
   [[nodiscard]] std::string link(const Drawing& drawing) const;

@@ -60,6 +60,9 @@ class FriendsJourney : public testing::LocalServerJourney {
   static std::string enterRound() {
     return "wait Playup\nsleep 800\ntap Playup\nwait friendsbuttonopenup\nsleep 800\n";
   }
+  [[nodiscard]] server::Player stored(Device& who) const {
+    return *server().rules().players().find(idOf(who));
+  }
   // The taps that type lower-case letters on the game's keyboard.
   static std::string lowerCase(const std::string& letters) {
     std::string lines;
@@ -188,6 +191,43 @@ TEST_F(FriendsJourney, TwoPlayersBecomeFriendsChatAndPartWays) {
   EXPECT_EQ(panel(b)->rowList()->getObject(adaId), nullptr);
   ASSERT_TRUE(runUntil([&] { return panel(a)->rowList()->getObject(brunoId) == nullptr; }, 5));
   EXPECT_TRUE(a.player().friends().empty());
+}
+
+// Hearts given from a friend's row in the panel go out as one batch a second after the last tap: the server
+// holds them on both players and counts the giver's gift hearts down.
+TEST_F(FriendsJourney, HeartsFromAFriendsRowReachTheFriendOnTheServerInOneBatch) {
+  Device& a = device(true);
+  Device& b = device(true);
+  play(a, signInFromBadge(kAda) + chooseName("AdaGives") + "wait AdaGives\n");
+  play(b, signInFromBadge(kBruno) + chooseName("BrunoGets") + "wait BrunoGets\n");
+  const std::string brunoId = idOf(b);
+  play(a, enterRound());
+  play(b, enterRound());
+  calm(a);
+  play(a, "tap friendsbuttonopenup\nsleep 600\ntap searchtab\nsleep 300\n" + lowerCase("bru") +
+              "wait BrunoGets\ntap addfriend2up\nsleep 300\n");
+  ASSERT_TRUE(runUntil([&] { return b.player().pendingFriends().size() == 1; }, 5));
+  calm(b);
+  play(b, "sleep 1500\ntap friendsbuttonopenup\nwait acceptup\nsleep 800\ntap acceptup\nwait Playertab\n");
+  calm(a);
+  play(a, "tap closesearchup\nwait Playertab\nsleep 300\n");
+  ASSERT_NE(rowOf(a, brunoId), nullptr);
+
+  const server::Player adaBefore = stored(a);
+  const server::Player brunoBefore = stored(b);
+  ASSERT_EQ(adaBefore.giftHearts, server::Player::kGiftHearts);
+  calm(a);
+  play(a,
+       "tap heartsendup\nsleep 300\ntap heartsendup\nsleep 300\ntap heartsendup\nsleep 300\n"
+       "shot hearts-friend-row.png\n");
+  EXPECT_EQ(stored(b).heartsReceived, brunoBefore.heartsReceived)
+      << "a batch waits a second after the last tap";
+  ASSERT_TRUE(runUntil([&] { return stored(b).heartsReceived != brunoBefore.heartsReceived; }, 5));
+  EXPECT_EQ(stored(b).heartsReceived, brunoBefore.heartsReceived + 3);
+  EXPECT_EQ(stored(b).hearts, brunoBefore.hearts + 3);
+  EXPECT_EQ(stored(a).heartsSent, adaBefore.heartsSent + 3);
+  EXPECT_EQ(stored(a).giftHearts, server::Player::kGiftHearts - 3);
+  EXPECT_EQ(a.player().giftHeartsLeft(), server::Player::kGiftHearts - 3);
 }
 
 TEST_F(FriendsJourney, AGuestSeesThePerksOfSigningIn) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "game/account/player_state.hpp"
@@ -122,6 +126,102 @@ TEST_F(RoundJourney, ALostConnectionAndALongSuspendRejoinAndAShortOneDoesNot) {
   ASSERT_TRUE(runUntil([&] { return round(a) != second; }, 10));
   ASSERT_TRUE(runUntil([&] { return a.game->link()->facade().isConnected(); }, 30));
   play(a, "wait timerbase\n");
+}
+
+// Players who come into the running round at different moments, against the local server on virtual time:
+// the round timer each of them is shown agrees with what the server has left of the round.
+class MidRoundJoin : public testing::LocalServerJourney {
+ protected:
+  static constexpr double kJoinRoundSeconds = 60;
+  static constexpr double kJoinCountdownSeconds = 15;
+
+  MidRoundJoin()
+      : LocalServerJourney({.folderPrefix = "varnolo-join",
+                            .seed = 29,
+                            .round = {.roundSeconds = kJoinRoundSeconds,
+                                      .countdownSeconds = kJoinCountdownSeconds,
+                                      .bots = 2},
+                            .virtualTime = true,
+                            .virtualFramePollMs = 1}) {}
+
+  // The seconds the round timer shows on the device, read from the text on the timer's base.
+  static std::optional<double> shownTimer(Device& who) {
+    const auto items = visibleItems(who);
+    const auto base =
+        std::find_if(items.begin(), items.end(), [](const auto& i) { return i.label == "timerbase"; });
+    if (base == items.end()) return std::nullopt;
+    for (const auto& item : items) {
+      if (item.kind != tools::VisibleItem::Kind::Text || item.label.empty()) continue;
+      const float x = item.box.x + item.box.width / 2;
+      const float y = item.box.y + item.box.height / 2;
+      if (x < base->box.x || x > base->box.x + base->box.width || y < base->box.y ||
+          y > base->box.y + base->box.height) {
+        continue;
+      }
+      try {
+        return std::stod(item.label);
+      } catch (const std::exception&) {
+      }
+    }
+    return std::nullopt;
+  }
+  [[nodiscard]] std::optional<double> serverSecondsLeft() const {
+    const auto ms = server().rules().hall().msLeft();
+    return ms ? std::optional<double>(*ms / 1000) : std::nullopt;
+  }
+};
+
+TEST_F(MidRoundJoin, TheTimerShowsWhatTheServerHasLeftWheneverAPlayerJoins) {
+  // A pushed second reaches the screen within a frame or two; the timer shows the last whole second pushed.
+  constexpr double kSlackSeconds = 1.5;
+  constexpr double kWatchSeconds = 12;
+  // The first player keeps the rounds going and never guesses, so no round ends early.
+  Device& host = device(false);
+  play(host, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  // When the joining player taps Play: with so many seconds left of the round, or of the countdown after it.
+  struct Moment {
+    bool countdown;
+    double secondsLeft;
+  };
+  for (const Moment joinAt :
+       {Moment{false, 58}, Moment{false, 50}, Moment{false, 40}, Moment{false, 25}, Moment{false, 12},
+        Moment{false, 6}, Moment{true, 12}, Moment{true, 5}, Moment{true, 1}}) {
+    SCOPED_TRACE(std::string(joinAt.countdown ? "countdown " : "round ") +
+                 std::to_string(joinAt.secondsLeft));
+    Device& joiner = device(false);
+    play(joiner, "wait Playup\nsleep 800\n");
+    ASSERT_TRUE(runUntil(
+        [&] {
+          std::optional<double> left = serverSecondsLeft();
+          if (joinAt.countdown) {
+            const auto* scene = host.round();
+            left = scene != nullptr && scene->ui().isLeaderBoard ? scene->countdownSeconds() : std::nullopt;
+          }
+          return left && *left <= joinAt.secondsLeft && *left > joinAt.secondsLeft - 1;
+        },
+        2 * (kJoinRoundSeconds + kJoinCountdownSeconds)));
+    play(joiner, "tap Playup\n");
+    int compared = 0;
+    double worst = 0;
+    double shownAtWorst = 0;
+    double serverAtWorst = 0;
+    for (double t = 0; t < kWatchSeconds + (joinAt.countdown ? joinAt.secondsLeft + 2 : 0); t += 0.25) {
+      play(joiner, "sleep 250\n");
+      const auto shown = shownTimer(joiner);
+      const auto left = serverSecondsLeft();
+      if (!shown || !left) continue;
+      ++compared;
+      const double off = std::abs(*shown - *left);
+      if (off > worst) {
+        worst = off;
+        shownAtWorst = *shown;
+        serverAtWorst = *left;
+      }
+    }
+    EXPECT_GT(compared, 0) << "the timer never showed while the server counted down";
+    EXPECT_LE(worst, kSlackSeconds) << "shown " << shownAtWorst << " s with " << serverAtWorst << " s left";
+    joiner.stop();
+  }
 }
 
 }  // namespace

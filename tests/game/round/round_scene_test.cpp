@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,84 @@ TEST(RoundScene, ASmallNextDrawingIsFetchedAgainAtTheNextTick) {
     f.network.answer("next.zip", 0, {}, true);
   }
   for (const auto& event : f.game.firebase_.events()) EXPECT_NE(event.name, "action_Drawing_Loaded");
+}
+
+// The round timer's text: the text in the group whose own child is the timer's base.
+const engine::Text* timerText(const engine::Group& group) {
+  const engine::Text* text = nullptr;
+  bool base = false;
+  for (const auto& child : group.children()) {
+    base = base || child->label() == "timerbase";
+    if (const auto* t = dynamic_cast<const engine::Text*>(child.get()); t != nullptr && text == nullptr)
+      text = t;
+  }
+  if (base) return text;
+  for (const auto& child : group.children()) {
+    if (const auto* inner = dynamic_cast<const engine::Group*>(child.get())) {
+      if (const auto* found = timerText(*inner)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// From ten seconds left each new second pulses the timer and ticks, and the last one rings as well; a second
+// pushed again does neither. The counter beside it shows who guessed, never more than are playing.
+TEST(RoundScene, TheLastSecondsPulseAndTickAndTheCounterShowsWhoGuessed) {
+  RoundFixture f;
+  f.enter();
+  f.joinGuessing();
+  const auto& stage = f.game.engine().stage();
+  const auto& drawing = *f.scene()->screen()->drawingGrp().lock();
+  const auto& heard = f.game.audio_.played;
+  const auto count = [&heard](std::string_view file) { return std::count(heard.begin(), heard.end(), file); };
+  struct Step {
+    double secMs;
+    int guessed;
+    int all;
+    const char* timer;  // what the timer shows
+    bool pulses;
+    long ticks;    // the timer sound, so far
+    long timeUps;  // the time-up sound, so far
+    const char* counted;
+    const char* rest;
+  };
+  const Step steps[] = {
+      {11000, 2, 5, "11", false, 0, 0, "2", "/5 players guessed"},
+      {10000, 9, 7, "10", true, 1, 0, "7", "/7 players guessed"},
+      {10000, 3, 7, "10", false, 1, 0, "3", "/7 players guessed"},  // the same second again
+      {4000, 1, 8, "4", true, 2, 0, "1", "/8 players guessed"},
+      {0, 6, 6, "0", true, 3, 1, "6", "/6 players guessed"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.secMs);
+    f.push({{"sda", true},
+            {"sa", {1, 2}},
+            {"as", 600},
+            {"allUserCount", step.all},
+            {"guessedUserCount", step.guessed},
+            {"sec", step.secMs}});
+    const auto* timer = timerText(stage);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->text(), step.timer);
+    EXPECT_TRUE(timer->visible());
+    f.advance(100);
+    EXPECT_NEAR(timer->xScale(), step.pulses ? 0.5f : 1.0f, 0.05f);
+    f.advance(300);
+    EXPECT_NEAR(timer->xScale(), 1.0f, 0.01f);
+    EXPECT_EQ(count("timer.mp3"), step.ticks);
+    EXPECT_EQ(count("timeup.mp3"), step.timeUps);
+    // The counter's two texts lie in the drawing group itself, the count first.
+    std::vector<const engine::Text*> counter;
+    for (const auto& child : drawing.children()) {
+      if (const auto* text = dynamic_cast<const engine::Text*>(child.get());
+          text != nullptr && text->visible()) {
+        counter.push_back(text);
+      }
+    }
+    ASSERT_EQ(counter.size(), 2u);
+    EXPECT_EQ(counter[0]->text(), step.counted);
+    EXPECT_EQ(counter[1]->text(), step.rest);
+  }
 }
 
 TEST(RoundScene, ARoundEndWithTimeLeftOnlyRaisesTheCounters) {
