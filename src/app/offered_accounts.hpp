@@ -13,7 +13,7 @@ namespace varnolo::app {
 // The reply is outside input: it is bounded, an entry with a field missing, mistyped or too long is left out,
 // and only the first `kMostOffered` entries count.
 struct OfferedAccounts {
-  static constexpr std::size_t kLongestReply = 64 * 1024;
+  static constexpr std::size_t kLongestReply = std::size_t{64} << 10;
   static constexpr std::size_t kMostOffered = 32;
   static constexpr std::size_t kLongestName = 32;
   static constexpr std::size_t kLongestText = 256;
