@@ -69,7 +69,7 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
                   LocalAccounts::pictures());
   p.http.emplace(p.io, p.options.host, p.options.httpPort,
                  [&p, issuer = &secrets](std::string_view path) -> std::optional<StoredFile> {
-                   if (path == LocalAccounts::kOfferPath) {
+                   if (p.options.offerAccounts && path == LocalAccounts::kOfferPath) {
                      return StoredFile{p.rules->accounts().offer(*issuer), kAccountsType};
                    }
                    return p.files->get(path);
@@ -138,16 +138,17 @@ std::string LocalServer::fileStoreUrl() const {
   return fmt::format("http://{}:{}/", parts_->urlHost(), httpPort());
 }
 
-std::string LocalServer::localAccountsUrl() const {
+std::optional<std::string> LocalServer::localAccountsUrl() const {
+  if (!parts_->options.offerAccounts) return std::nullopt;
   return fileStoreUrl() + std::string(LocalAccounts::kOfferPath);
 }
 
 std::string LocalServer::clientSettingsJson() const {
-  const nlohmann::json settings = {
+  nlohmann::json settings = {
       {"server", {{"host", host()}, {"port", wsPort()}, {"secure", false}}},
       {"fileStore", {{"url", fileStoreUrl()}, {"probePort", httpPort()}}},
-      {"localAccounts", localAccountsUrl()},
   };
+  if (const auto accounts = localAccountsUrl()) settings["localAccounts"] = *accounts;
   return settings.dump(2);
 }
 

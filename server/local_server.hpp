@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ struct LocalServerOptions {
   std::function<void(std::string_view line)> log;
   std::int64_t challengeGoal = WeeklyChallenge::kDefaultGoal;  // words to guess in a week; at least 1
   std::vector<AccountSpec> addedAccounts;                      // offered after the standard three
+  // Whether the HTTP port hands the accounts, with tokens, to anyone who asks: for a server started alone.
+  // A game's own server gives them only to its game, in the process.
+  bool offerAccounts = false;
 };
 
 // The whole local server in the owner's thread: the game-server protocol on a WebSocket port and the file
@@ -63,9 +67,11 @@ class LocalServer {
   [[nodiscard]] const std::string& host() const;
   // The file store's base address, ending in a slash.
   [[nodiscard]] std::string fileStoreUrl() const;
-  // Where the HTTP port offers the local accounts, with a token for each, to any game.
-  [[nodiscard]] std::string localAccountsUrl() const;
-  // The game's settings that reach this server: "server", "fileStore" and "localAccounts".
+  // Where the HTTP port offers the local accounts, with a token for each, to any game; nothing unless
+  // `offerAccounts`.
+  [[nodiscard]] std::optional<std::string> localAccountsUrl() const;
+  // The game's settings that reach this server: "server", "fileStore" and, when it offers its accounts,
+  // "localAccounts".
   [[nodiscard]] std::string clientSettingsJson() const;
   [[nodiscard]] Rules& rules();
   // The accounts a player of this server signs in with, each with a token issued now, as a game in this

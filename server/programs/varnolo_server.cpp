@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         .log = [](std::string_view line) { std::cerr << "varnolo-server: " << line << '\n'; },
         .challengeGoal = challengeGoal,
         .addedAccounts = std::move(added),
+        .offerAccounts = true,
     };
     options.status.maintenance = maintenance;
     varnolo::server::LocalServer server(std::move(options));

@@ -113,11 +113,14 @@ struct LocalServerFixture : ::testing::Test {
     dataDir = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     start(handshake);
   }
-  void start(HandshakeOptions handshake = {}) {
+  void start(HandshakeOptions handshake = {}, bool offerAccounts = false) {
     pump.reset();
     server.reset();
-    server.emplace(
-        LocalServerOptions{.dataDir = dataDir, .clock = clock, .random = random, .handshake = handshake});
+    server.emplace(LocalServerOptions{.dataDir = dataDir,
+                                      .clock = clock,
+                                      .random = random,
+                                      .handshake = handshake,
+                                      .offerAccounts = offerAccounts});
     pump.emplace(*server);
   }
 
@@ -133,7 +136,7 @@ TEST_F(LocalServerFixture, PrintsTheSettingsThatReachIt) {
   EXPECT_EQ(settings["server"], (json{{"host", "127.0.0.1"}, {"port", server->wsPort()}, {"secure", false}}));
   EXPECT_EQ(settings["fileStore"]["url"], "http://127.0.0.1:" + std::to_string(server->httpPort()) + "/");
   EXPECT_EQ(settings["fileStore"]["probePort"], server->httpPort());
-  EXPECT_EQ(settings["localAccounts"], server->fileStoreUrl() + "local-accounts");
+  EXPECT_FALSE(settings.contains("localAccounts")) << "a game's own server offers its accounts to it alone";
   EXPECT_NE(server->wsPort(), 0);
   EXPECT_NE(server->wsPort(), server->httpPort());
 }
@@ -271,6 +274,10 @@ TEST_F(LocalServerFixture, FileStoreServesTheStartFilesAndNothingElse) {
 // What a game beside the server's own process does: it fetches the accounts over HTTP, then signs in on its
 // WebSocket with the token it was given, and with no one else's.
 TEST_F(LocalServerFixture, OffersItsAccountsOverHttpWithTokensThatSignInOnTheWebSocket) {
+  EXPECT_EQ(fetch(*pump, server->httpPort(), http::verb::get, "/local-accounts").status, 404U);
+  start({}, true);
+  EXPECT_EQ(json::parse(server->clientSettingsJson())["localAccounts"],
+            server->fileStoreUrl() + "local-accounts");
   const auto offered = [&] {
     const Fetched offer = fetch(*pump, server->httpPort(), http::verb::get, "/local-accounts");
     EXPECT_EQ(offer.status, 200U);
