@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{100'000}));
   cli.add_option("--account", accounts,
                  "one more local account to sign in with, KIND:NAME: social:Dario or games:Elena "
-                 "(repeatable; Ada, Bruno and Chiara are always offered)");
+                 "(repeatable, up to five of each kind; Ada, Bruno and Chiara are always offered)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

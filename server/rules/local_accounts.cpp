@@ -67,9 +67,6 @@ LocalAccount account(LocalAccount::Provider provider, std::string sid, std::stri
 }  // namespace
 
 LocalAccounts::LocalAccounts(std::string_view fileStoreUrl, const std::vector<AccountSpec>& added) {
-  if (kListed.size() + added.size() > kMostAccounts) {
-    throw std::invalid_argument("at most " + std::to_string(kMostAccounts) + " local accounts");
-  }
   for (const Listed& listed : kListed) {
     LocalAccount standard = account(listed.provider, std::string(listed.sid), listed.firstName);
     if (!listed.picture.empty()) {
@@ -84,6 +81,12 @@ LocalAccounts::LocalAccounts(std::string_view fileStoreUrl, const std::vector<Ac
     const bool taken = std::any_of(accounts_.begin(), accounts_.end(),
                                    [&key](const LocalAccount& a) { return lowerCase(a.firstName) == key; });
     if (taken) throw std::invalid_argument("a local account named '" + spec.name + "' exists already");
+    const auto ofKind = std::count_if(accounts_.begin(), accounts_.end(),
+                                      [&spec](const LocalAccount& a) { return a.provider == spec.provider; });
+    if (static_cast<std::size_t>(ofKind) == kMostOfEachKind) {
+      throw std::invalid_argument("at most " + std::to_string(kMostOfEachKind) +
+                                  " local accounts of each kind");
+    }
     const bool social = spec.provider == LocalAccount::Provider::SocialNetwork;
     accounts_.push_back(account(
         spec.provider, std::string(social ? kAddedSocialPrefix : kAddedGamesPrefix) + key, spec.name));

@@ -27,12 +27,14 @@ class LocalAccounts {
   static constexpr std::string_view kPicturePath = "accounts/";
   // Where the HTTP port offers the accounts to any game (`offer`).
   static constexpr std::string_view kOfferPath = "local-accounts";
-  static constexpr std::size_t kMostAccounts = 32;
+  // The picker shows the accounts of one kind at a time, and its card holds five.
+  static constexpr std::size_t kMostOfEachKind = 5;
   static constexpr std::size_t kLongestName = 16;
   static constexpr std::size_t kTokensKept = 64;
 
   // `fileStoreUrl` ends in a slash; the portraits' links start with it. Throws `std::invalid_argument` when
-  // an added account's name breaks the rules of `parseSpec`, repeats a name or makes too many.
+  // an added account's name breaks the rules of `parseSpec`, repeats a name or makes more than
+  // `kMostOfEachKind` of its kind.
   LocalAccounts(std::string_view fileStoreUrl, const std::vector<AccountSpec>& added = {});
   // No accounts at all: every sign-in is refused.
   LocalAccounts() = default;

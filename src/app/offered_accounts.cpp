@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "game/foundation/json_fields.hpp"
 #include "game/network/file_store.hpp"
 
@@ -57,8 +59,12 @@ std::optional<std::vector<LocalAccount>> OfferedAccounts::read(std::string_view 
   if (list == nullptr || !list->is_array()) return std::nullopt;
   std::vector<LocalAccount> accounts;
   for (const json& entry : *list) {
-    if (accounts.size() == kMostOffered) break;
-    if (auto account = readEntry(entry)) accounts.push_back(std::move(*account));
+    auto account = readEntry(entry);
+    if (!account) continue;
+    const auto ofKind = std::count_if(accounts.begin(), accounts.end(), [&account](const LocalAccount& a) {
+      return a.provider == account->provider;
+    });
+    if (static_cast<std::size_t>(ofKind) < kMostOfEachKind) accounts.push_back(std::move(*account));
   }
   return accounts;
 }

@@ -81,11 +81,14 @@ TEST(OfferedAccounts, LeavesOutWhatIsMissingMistypedOrTooLong) {
     EXPECT_TRUE(accounts->front().pictureUrl.empty()) << picture;
   }
 
+  // As many of each kind as the picker's card holds, the first ones.
   json many = json::array();
-  for (std::size_t i = 0; i < OfferedAccounts::kMostOffered + 5; ++i) many.push_back(ada());
+  for (std::size_t i = 0; i < OfferedAccounts::kMostOfEachKind + 5; ++i) many.push_back(ada());
+  many.push_back(with(ada(), "kind", "games"));
   const auto first = OfferedAccounts::read(json{{"accounts", many}}.dump());
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->size(), OfferedAccounts::kMostOffered);
+  ASSERT_EQ(first->size(), OfferedAccounts::kMostOfEachKind + 1);
+  EXPECT_EQ(first->back().provider, LocalAccount::Provider::GameServices);
 
   for (const std::string& reply :
        {std::string("not json"), std::string("[]"), json{{"accounts", "Ada"}}.dump(), std::string("{}"),

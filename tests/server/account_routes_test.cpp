@@ -424,13 +424,18 @@ TEST(LocalAccounts, AddedAccountsJoinTheStandardOnesUnderIdsFromTheirNames) {
   EXPECT_THROW(
       LocalAccounts(kFileStore, {{Provider::SocialNetwork, "Dario"}, {Provider::SocialNetwork, "DARIO"}}),
       std::invalid_argument);
-  std::vector<AccountSpec> many;
-  for (std::size_t i = 0; i + 3 <= LocalAccounts::kMostAccounts; ++i) {
-    many.push_back({Provider::SocialNetwork, "p" + std::to_string(i)});
+  // Two social accounts and one of the game services are there already.
+  std::vector<AccountSpec> full{
+      {Provider::SocialNetwork, "s1"}, {Provider::SocialNetwork, "s2"}, {Provider::SocialNetwork, "s3"}};
+  for (int i = 1; i < static_cast<int>(LocalAccounts::kMostOfEachKind); ++i) {
+    full.push_back({Provider::GameServices, "g" + std::to_string(i)});
   }
-  EXPECT_THROW(LocalAccounts(kFileStore, many), std::invalid_argument);
-  many.pop_back();
-  EXPECT_EQ(LocalAccounts(kFileStore, many).all().size(), LocalAccounts::kMostAccounts);
+  EXPECT_EQ(LocalAccounts(kFileStore, full).all().size(), 2 * LocalAccounts::kMostOfEachKind);
+  for (const Provider kind : {Provider::SocialNetwork, Provider::GameServices}) {
+    auto more = full;
+    more.push_back({kind, "extra"});
+    EXPECT_THROW(LocalAccounts(kFileStore, more), std::invalid_argument);
+  }
 }
 
 }  // namespace
