@@ -36,7 +36,7 @@ struct LocalServerOptions {
   SecretSource* secrets = nullptr;        // none: OpenSSL's random bytes
   std::function<void(std::string_view line)> log;
   std::int64_t challengeGoal = WeeklyChallenge::kDefaultGoal;  // words to guess in a week; at least 1
-  std::vector<AccountSpec> addedAccounts;                      // offered after the standard three
+  std::vector<AddedAccount> addedAccounts;                     // offered after the standard three
   // Whether the HTTP port hands the accounts, with tokens, to anyone who asks: for a server started alone.
   // A game's own server gives them only to its game, in the process.
   bool offerAccounts = false;

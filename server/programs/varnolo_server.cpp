@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  std::vector<varnolo::server::AccountSpec> added;
+  std::vector<varnolo::server::AddedAccount> added;
   try {
     for (const std::string& account : accounts)
-      added.push_back(varnolo::server::LocalAccounts::parseSpec(account));
+      added.push_back(varnolo::server::LocalAccounts::parseAdded(account));
   } catch (const std::invalid_argument& e) {
     std::cerr << "varnolo-server: --account: " << e.what() << '\n';
     return 2;

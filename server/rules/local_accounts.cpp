@@ -66,7 +66,7 @@ LocalAccount account(LocalAccount::Provider provider, std::string sid, std::stri
 
 }  // namespace
 
-LocalAccounts::LocalAccounts(std::string_view fileStoreUrl, const std::vector<AccountSpec>& added) {
+LocalAccounts::LocalAccounts(std::string_view fileStoreUrl, const std::vector<AddedAccount>& added) {
   for (const Listed& listed : kListed) {
     LocalAccount standard = account(listed.provider, std::string(listed.sid), listed.firstName);
     if (!listed.picture.empty()) {
@@ -75,43 +75,44 @@ LocalAccounts::LocalAccounts(std::string_view fileStoreUrl, const std::vector<Ac
     }
     accounts_.push_back(std::move(standard));
   }
-  for (const AccountSpec& spec : added) {
-    checkName(spec.name);
-    const std::string key = lowerCase(spec.name);
+  for (const AddedAccount& wanted : added) {
+    checkName(wanted.name);
+    const std::string key = lowerCase(wanted.name);
     const bool taken = std::any_of(accounts_.begin(), accounts_.end(),
                                    [&key](const LocalAccount& a) { return lowerCase(a.firstName) == key; });
-    if (taken) throw std::invalid_argument("a local account named '" + spec.name + "' exists already");
-    const auto ofKind = std::count_if(accounts_.begin(), accounts_.end(),
-                                      [&spec](const LocalAccount& a) { return a.provider == spec.provider; });
+    if (taken) throw std::invalid_argument("a local account named '" + wanted.name + "' exists already");
+    const auto ofKind = std::count_if(accounts_.begin(), accounts_.end(), [&wanted](const LocalAccount& a) {
+      return a.provider == wanted.provider;
+    });
     if (static_cast<std::size_t>(ofKind) == kMostOfEachKind) {
       throw std::invalid_argument("at most " + std::to_string(kMostOfEachKind) +
                                   " local accounts of each kind");
     }
-    const bool social = spec.provider == LocalAccount::Provider::SocialNetwork;
+    const bool social = wanted.provider == LocalAccount::Provider::SocialNetwork;
     accounts_.push_back(account(
-        spec.provider, std::string(social ? kAddedSocialPrefix : kAddedGamesPrefix) + key, spec.name));
+        wanted.provider, std::string(social ? kAddedSocialPrefix : kAddedGamesPrefix) + key, wanted.name));
   }
   tokenDigests_.resize(accounts_.size());
 }
 
-AccountSpec LocalAccounts::parseSpec(std::string_view text) {
+AddedAccount LocalAccounts::parseAdded(std::string_view text) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos) {
     throw std::invalid_argument("'" + std::string(text) + "' is not KIND:NAME (social:Dario or games:Elena)");
   }
   const std::string_view kind = text.substr(0, colon);
   const std::string_view name = text.substr(colon + 1);
-  AccountSpec spec;
+  AddedAccount wanted;
   if (kind == kSocialKind) {
-    spec.provider = LocalAccount::Provider::SocialNetwork;
+    wanted.provider = LocalAccount::Provider::SocialNetwork;
   } else if (kind == kGamesKind) {
-    spec.provider = LocalAccount::Provider::GameServices;
+    wanted.provider = LocalAccount::Provider::GameServices;
   } else {
     throw std::invalid_argument("'" + std::string(kind) + "' is no kind of account: social or games");
   }
   checkName(name);
-  spec.name = std::string(name);
-  return spec;
+  wanted.name = std::string(name);
+  return wanted;
 }
 
 std::vector<LocalAccount> LocalAccounts::issue(SecretSource& secrets) {

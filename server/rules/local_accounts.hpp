@@ -13,7 +13,7 @@
 namespace varnolo::server {
 
 // An account the server is told to offer: its kind and its first name.
-struct AccountSpec {
+struct AddedAccount {
   platform::LocalAccount::Provider provider = platform::LocalAccount::Provider::SocialNetwork;
   std::string name;
 };
@@ -33,15 +33,15 @@ class LocalAccounts {
   static constexpr std::size_t kTokensKept = 64;
 
   // `fileStoreUrl` ends in a slash; the portraits' links start with it. Throws `std::invalid_argument` when
-  // an added account's name breaks the rules of `parseSpec`, repeats a name or makes more than
+  // an added account's name breaks the rules of `parseAdded`, repeats a name or makes more than
   // `kMostOfEachKind` of its kind.
-  LocalAccounts(std::string_view fileStoreUrl, const std::vector<AccountSpec>& added = {});
+  LocalAccounts(std::string_view fileStoreUrl, const std::vector<AddedAccount>& added = {});
   // No accounts at all: every sign-in is refused.
   LocalAccounts() = default;
 
   // "social:NAME" or "games:NAME", NAME being 1 to 16 letters, digits, "-" or "_"; throws
   // `std::invalid_argument` naming what is wrong.
-  [[nodiscard]] static AccountSpec parseSpec(std::string_view text);
+  [[nodiscard]] static AddedAccount parseAdded(std::string_view text);
 
   // The accounts, with no tokens.
   [[nodiscard]] const std::vector<platform::LocalAccount>& all() const { return accounts_; }

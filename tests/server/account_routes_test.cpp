@@ -403,7 +403,7 @@ TEST(LocalAccounts, AddedAccountsJoinTheStandardOnesUnderIdsFromTheirNames) {
                         Case{"games:ABCDEFGHIJKLMNOPQ", false}, Case{"social:Dário", false}}) {
     bool parsed = true;
     try {
-      (void)LocalAccounts::parseSpec(c.text);
+      (void)LocalAccounts::parseAdded(c.text);
     } catch (const std::invalid_argument&) {
       parsed = false;
     }
@@ -412,7 +412,7 @@ TEST(LocalAccounts, AddedAccountsJoinTheStandardOnesUnderIdsFromTheirNames) {
 
   using Provider = LocalAccount::Provider;
   const LocalAccounts accounts(
-      kFileStore, {LocalAccounts::parseSpec("social:Dario"), LocalAccounts::parseSpec("games:Elena")});
+      kFileStore, {LocalAccounts::parseAdded("social:Dario"), LocalAccounts::parseAdded("games:Elena")});
   ASSERT_EQ(accounts.all().size(), 5U);
   EXPECT_EQ(accounts.all()[3].label, "Local account: Dario (social network)");
   EXPECT_EQ(accounts.all()[3].sid, "local-dario");
@@ -425,7 +425,7 @@ TEST(LocalAccounts, AddedAccountsJoinTheStandardOnesUnderIdsFromTheirNames) {
       LocalAccounts(kFileStore, {{Provider::SocialNetwork, "Dario"}, {Provider::SocialNetwork, "DARIO"}}),
       std::invalid_argument);
   // Two social accounts and one of the game services are there already.
-  std::vector<AccountSpec> full{
+  std::vector<AddedAccount> full{
       {Provider::SocialNetwork, "s1"}, {Provider::SocialNetwork, "s2"}, {Provider::SocialNetwork, "s3"}};
   for (int i = 1; i < static_cast<int>(LocalAccounts::kMostOfEachKind); ++i) {
     full.push_back({Provider::GameServices, "g" + std::to_string(i)});
