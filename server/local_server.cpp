@@ -14,6 +14,8 @@
 namespace varnolo::server {
 namespace {
 
+constexpr std::string_view kAccountsType = "application/json";
+
 // The same for every server of the process and slow to draw, so it is built once, by the first server.
 const std::string& challengeArchive() {
   static const std::string archive = ChallengeArchive::build();
@@ -66,7 +68,12 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
   p.files.emplace(p.options.status, challengeArchive(), *p.players, std::move(drawingFiles),
                   LocalAccounts::pictures());
   p.http.emplace(p.io, p.options.host, p.options.httpPort,
-                 [&files = *p.files](std::string_view path) { return files.get(path); });
+                 [&p, issuer = &secrets](std::string_view path) -> std::optional<StoredFile> {
+                   if (p.options.offerAccounts && path == LocalAccounts::kOfferPath) {
+                     return StoredFile{p.rules->accounts().offer(*issuer), kAccountsType};
+                   }
+                   return p.files->get(path);
+                 });
   WebSocketListener::Events events{
       [&p](SessionId id) { p.rules->open(id); },
       [&p](SessionId id, std::string_view message) {
@@ -82,7 +89,7 @@ LocalServer::LocalServer(LocalServerOptions options) : parts_(std::make_unique<P
                              p.options.log,
                              p.options.round,
                              fileStoreUrl(),
-                             LocalAccounts(secrets, fileStoreUrl()),
+                             LocalAccounts(fileStoreUrl(), p.options.addedAccounts),
                              p.options.challengeGoal};
   p.rules.emplace(std::move(ruleOptions), p.options.clock, p.options.random, secrets, *p.players, p.drawings);
 }
@@ -131,11 +138,17 @@ std::string LocalServer::fileStoreUrl() const {
   return fmt::format("http://{}:{}/", parts_->urlHost(), httpPort());
 }
 
+std::optional<std::string> LocalServer::localAccountsUrl() const {
+  if (!parts_->options.offerAccounts) return std::nullopt;
+  return fileStoreUrl() + std::string(LocalAccounts::kOfferPath);
+}
+
 std::string LocalServer::clientSettingsJson() const {
-  const nlohmann::json settings = {
+  nlohmann::json settings = {
       {"server", {{"host", host()}, {"port", wsPort()}, {"secure", false}}},
       {"fileStore", {{"url", fileStoreUrl()}, {"probePort", httpPort()}}},
   };
+  if (const auto accounts = localAccountsUrl()) settings["localAccounts"] = *accounts;
   return settings.dump(2);
 }
 
@@ -147,8 +160,9 @@ void LocalServer::setStatus(const StatusFile& status) {
   parts_->files->setStatus(status);
 }
 
-const std::vector<platform::LocalAccount>& LocalServer::localAccounts() const {
-  return parts_->rules->accounts().all();
+std::vector<platform::LocalAccount> LocalServer::issueLocalAccounts() {
+  Parts& p = *parts_;
+  return p.rules->accounts().issue(p.options.secrets != nullptr ? *p.options.secrets : p.openSsl);
 }
 
 }  // namespace varnolo::server

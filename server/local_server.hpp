@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/standin/local_account.hpp"
 #include "server/rules/file_store.hpp"
 #include "server/rules/handshake.hpp"
+#include "server/rules/local_accounts.hpp"
 #include "server/rules/rules.hpp"
 #include "server/rules/secrets.hpp"
 
@@ -34,11 +36,16 @@ struct LocalServerOptions {
   SecretSource* secrets = nullptr;        // none: OpenSSL's random bytes
   std::function<void(std::string_view line)> log;
   std::int64_t challengeGoal = WeeklyChallenge::kDefaultGoal;  // words to guess in a week; at least 1
+  std::vector<AddedAccount> addedAccounts;                     // offered after the standard three
+  // Whether the HTTP port hands the accounts, with tokens, to anyone who asks: for a server started alone.
+  // A game's own server gives them only to its game, in the process.
+  bool offerAccounts = false;
 };
 
 // The whole local server in the owner's thread: the game-server protocol on a WebSocket port and the file
 // store on an HTTP port. Nothing runs between calls of `poll`, which the owner makes each turn of its loop.
-// Construction binds both ports and builds the challenge archive, and throws when either fails.
+// Construction binds both ports and builds the challenge archive, and throws when either fails or an added
+// account is refused.
 class LocalServer {
  public:
   static constexpr std::string_view kPlayersFile = "players.json";
@@ -60,13 +67,18 @@ class LocalServer {
   [[nodiscard]] const std::string& host() const;
   // The file store's base address, ending in a slash.
   [[nodiscard]] std::string fileStoreUrl() const;
-  // The game's settings that reach this server: "server" and "fileStore".
+  // Where the HTTP port offers the local accounts, with a token for each, to any game; nothing unless
+  // `offerAccounts`.
+  [[nodiscard]] std::optional<std::string> localAccountsUrl() const;
+  // The game's settings that reach this server: "server", "fileStore" and, when it offers its accounts,
+  // "localAccounts".
   [[nodiscard]] std::string clientSettingsJson() const;
   [[nodiscard]] Rules& rules();
   // What the file store's status file says from now on.
   void setStatus(const StatusFile& status);
-  // The accounts a player of this server signs in with, tokens included; fresh for every run.
-  [[nodiscard]] const std::vector<platform::LocalAccount>& localAccounts() const;
+  // The accounts a player of this server signs in with, each with a token issued now, as a game in this
+  // process gets them without asking the HTTP port.
+  [[nodiscard]] std::vector<platform::LocalAccount> issueLocalAccounts();
 
  private:
   struct Parts;

@@ -20,7 +20,8 @@ constexpr std::string_view kServerFolder = "server";
 int main(int argc, char** argv) {
   CLI::App cli{
       "The local game server and file store. Prints the game settings that reach it, then serves until "
-      "interrupted.",
+      "interrupted. Anyone who can reach it may sign in with its local accounts; it listens on loopback "
+      "unless --host says otherwise.",
       "varnolo-server"};
   std::string dataDir;
   std::string host = "127.0.0.1";
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   varnolo::server::RoundOptions round;
   bool maintenance = false;
   std::int64_t challengeGoal = varnolo::server::WeeklyChallenge::kDefaultGoal;
+  std::vector<std::string> accounts;
   cli.add_option("--data-dir", dataDir, "folder of the players file (default: the XDG data folder)");
   cli.add_option("--host", host, "address to listen on")->capture_default_str();
   cli.add_option("--port", wsPort, "game-server port, 0 for a free one")->capture_default_str();
@@ -52,10 +54,21 @@ int main(int argc, char** argv) {
                  "words to guess in a week to complete the weekly challenge")
       ->capture_default_str()
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{100'000}));
+  cli.add_option("--account", accounts,
+                 "one more local account to sign in with, KIND:NAME: social:Dario or games:Elena "
+                 "(repeatable, up to five of each kind; Ada, Bruno and Chiara are always offered)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
+  }
+  std::vector<varnolo::server::AddedAccount> added;
+  try {
+    for (const std::string& account : accounts)
+      added.push_back(varnolo::server::LocalAccounts::parseAdded(account));
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "varnolo-server: --account: " << e.what() << '\n';
+    return 2;
   }
 
   try {
@@ -74,6 +87,8 @@ int main(int argc, char** argv) {
         .round = round,
         .log = [](std::string_view line) { std::cerr << "varnolo-server: " << line << '\n'; },
         .challengeGoal = challengeGoal,
+        .addedAccounts = std::move(added),
+        .offerAccounts = true,
     };
     options.status.maintenance = maintenance;
     varnolo::server::LocalServer server(std::move(options));

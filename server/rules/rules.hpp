@@ -83,6 +83,7 @@ class Rules {
   [[nodiscard]] std::optional<std::string> playerOf(SessionId session) const;
   [[nodiscard]] const RoundHall& hall() const { return hall_; }
   [[nodiscard]] const LocalAccounts& accounts() const { return options_.accounts; }
+  [[nodiscard]] LocalAccounts& accounts() { return options_.accounts; }
   [[nodiscard]] const PlayerStore& players() const { return players_; }
 
  private:

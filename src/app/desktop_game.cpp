@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "app/offered_accounts.hpp"
 #include "app/settings_file.hpp"
 #include "platform/desktop/credential_store.hpp"
 #include "platform/desktop/directories.hpp"
@@ -26,6 +27,22 @@ game::GameSettings loadSettings(platform::FileSystem& files,
 
 void say(std::string_view line) {
   std::cerr << "varnolo: " << line << '\n';
+}
+
+// "host:port" of a link, for the player to tell one server from another.
+std::string serverOf(std::string_view link) {
+  if (const auto scheme = link.find("://"); scheme != std::string_view::npos) link.remove_prefix(scheme + 3);
+  return std::string(link.substr(0, link.find('/')));
+}
+
+// The secrets of a game given its own folder stay in that folder, so that two games on one machine are two
+// players; the desktop keyring holds one set for the user.
+std::unique_ptr<platform::CredentialStore> openCredentials(const ProgramOptions& options,
+                                                           const std::filesystem::path& documents) {
+  if (!options.dataDir) return platform::desktop::openCredentialStore(documents);
+  auto sealed = std::make_unique<platform::desktop::SealedFileCredentialStore>(documents);
+  if (sealed->problem()) say(*sealed->problem());
+  return sealed;
 }
 
 }  // namespace
@@ -74,7 +91,7 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
       std::make_unique<platform::desktop::SqlitePreferenceStore>(directories_.documents, clock);
   if (preferences->diagnostic()) say(*preferences->diagnostic());
   preferences_ = std::move(preferences);
-  credentials_ = platform::desktop::openCredentialStore(directories_.documents);
+  credentials_ = openCredentials(options, directories_.documents);
 
   // The window takes typed text only while a field of the game has the keyboard.
   const auto textInput = [window = window_.get()](bool on) {
@@ -87,13 +104,23 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
   engine_ = std::make_unique<engine::Engine>(engine::EngineDevices{
       clock, window_->graphics(), images_, files_, directories_, fonts_.get(), textInput});
   // Against any other server there is no social sign-in and no advertising on the desktop: a sign-in fails
-  // cleanly and no video can be shown.
+  // cleanly and no video can be shown. A local server started alone brings its accounts, not its videos.
   platform::SignInServices signIn{};
   if (localServer_) {
-    accountPicker_ = std::make_unique<LocalAccountPicker>(*engine_);
+    accountPicker_ = std::make_unique<LocalAccountPicker>(*engine_, "Offered by this game's own server");
     localSignIn_ =
-        std::make_unique<platform::LocalSignIn>(localServer_->localAccounts(), accountPicker_->picker());
+        std::make_unique<platform::LocalSignIn>(localServer_->issueLocalAccounts(), accountPicker_->picker());
     signIn = localSignIn_->services();
+  } else if (settings_.localAccounts) {
+    // A local server started alone offers its accounts on its HTTP port; until they come, or when they never
+    // do, a sign-in fails as against any other server.
+    accountPicker_ = std::make_unique<LocalAccountPicker>(
+        *engine_, "Offered by the server at " + serverOf(*settings_.localAccounts));
+    localSignIn_ = std::make_unique<platform::LocalSignIn>(accountPicker_->picker());
+    signIn = localSignIn_->services();
+    fetchOfferedAccounts(*settings_.localAccounts);
+  }
+  if (localServer_) {
     videoScreen_ = std::make_unique<LocalVideoScreen>(*engine_);
     localVideo_ = std::make_unique<platform::LocalRewardedVideo>(videoScreen_->screen());
   }
@@ -109,6 +136,18 @@ DesktopGame::DesktopGame(const ProgramOptions& options, platform::Clock& clock)
   (void)clock_;
 }
 
+void DesktopGame::fetchOfferedAccounts(const std::string& link) {
+  accountsFetch_ = network_->http().get(link, [this, link](const platform::HttpResponse& response) {
+    accountsFetch_.reset();
+    auto accounts = response.ok() ? OfferedAccounts::read(response.body) : std::nullopt;
+    if (!accounts || accounts->empty()) {
+      say(fmt::format("no local accounts at {}: signing in will fail", link));
+      return;
+    }
+    localSignIn_->offer(*accounts);
+  });
+}
+
 void DesktopGame::pollServices() {
   // Replies, pushes, transfers and the stand-ins' answers call into the game from these polls, outside the
   // engine's own dispatch: what they throw goes to the game's recovery like any other error, and one
@@ -121,6 +160,7 @@ void DesktopGame::pollServices() {
 }
 
 DesktopGame::~DesktopGame() {
+  if (accountsFetch_) network_->http().cancel(*accountsFetch_);
   serverLink_.reset();
   game_.reset();
   localVideo_.reset();

@@ -65,6 +65,9 @@ class DesktopGame {
   void pollServices();
 
  private:
+  // Asks a local server started alone for its accounts and offers them to the sign-in stand-ins.
+  void fetchOfferedAccounts(const std::string& link);
+
   platform::Clock* clock_;
   platform::DiskFileSystem files_;  // before the settings, which it reads
   game::GameSettings settings_;
@@ -85,9 +88,11 @@ class DesktopGame {
   platform::RecordingAnalytics facebook_;
   platform::RecordingAnalytics flurry_;
   std::unique_ptr<engine::Engine> engine_;
-  // With the local server only: its accounts stand in for social sign-in. Both outlive the game.
+  // With a local server, the game's own or one whose settings name its accounts: its accounts stand in for
+  // social sign-in. Both outlive the game.
   std::unique_ptr<LocalAccountPicker> accountPicker_;
   std::unique_ptr<platform::LocalSignIn> localSignIn_;
+  std::optional<platform::TransferId> accountsFetch_;  // while the accounts are on their way
   // With the local server only: a plainly labelled stand-in plays the rewarded videos. Both outlive the game.
   std::unique_ptr<LocalVideoScreen> videoScreen_;
   std::unique_ptr<platform::LocalRewardedVideo> localVideo_;

@@ -29,6 +29,8 @@ constexpr float kLabelSize = 38;
 constexpr float kCardWidth = 920;
 constexpr float kCardPadding = 60;
 constexpr float kTitleHeight = 110;
+constexpr float kSourceSize = 30;
+constexpr float kSourceHeight = 64;
 constexpr float kButtonWidth = 780;
 constexpr float kButtonHeight = 96;
 constexpr float kButtonGap = 26;
@@ -59,7 +61,8 @@ struct LocalAccountPicker::Shown {
   platform::AccountChoice answer;
 };
 
-LocalAccountPicker::LocalAccountPicker(engine::Engine& engine) : engine_(engine) {}
+LocalAccountPicker::LocalAccountPicker(engine::Engine& engine, std::string offeredBy)
+    : engine_(engine), offeredBy_(std::move(offeredBy)) {}
 
 LocalAccountPicker::~LocalAccountPicker() {
   if (shown_ && shown_->overlay) shown_->overlay->removeFromParent();
@@ -94,7 +97,8 @@ void LocalAccountPicker::show(const std::vector<platform::LocalAccount>& account
   dimmer->setTapListener([](const engine::TapEvent&) { return true; });
 
   const auto rows = static_cast<float>(accounts.size() + 1);
-  const float cardHeight = kCardPadding * 2 + kTitleHeight + rows * kButtonHeight + (rows - 1) * kButtonGap;
+  const float cardHeight =
+      kCardPadding * 2 + kTitleHeight + kSourceHeight + rows * kButtonHeight + (rows - 1) * kButtonGap;
   auto shadow = overlay->add<engine::RectShape>(Size{kCardWidth, cardHeight},
                                                 engine::ShapeStyle{kPaperShadow}, kCorner * 1.5F);
   shadow->setPosition(kShadowDrop, kShadowDrop);
@@ -106,6 +110,10 @@ void LocalAccountPicker::show(const std::vector<platform::LocalAccount>& account
       fonts, std::string(kTitle),
       engine::TextStyle{std::string(kTitleFont), kTitleSize, kInk, engine::TextAlign::Center, 0, 1});
   title->setPosition(0, top + kTitleHeight / 2);
+  auto source = overlay->add<engine::Text>(
+      fonts, offeredBy_,
+      engine::TextStyle{std::string(kLabelFont), kSourceSize, kInk, engine::TextAlign::Center, 0, 1});
+  source->setPosition(0, top + kTitleHeight + kSourceHeight / 2 - kButtonGap / 2);
 
   // The buttons answer through a weak reference: a card that was closed, or a picker that is gone, answers
   // nothing.
@@ -116,7 +124,7 @@ void LocalAccountPicker::show(const std::vector<platform::LocalAccount>& account
       if (const auto alive = weak.lock(); alive && alive == shown_) close(chosen);
     };
   };
-  float y = top + kTitleHeight + kButtonHeight / 2;
+  float y = top + kTitleHeight + kSourceHeight + kButtonHeight / 2;
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     const bool social = accounts[i].provider == platform::LocalAccount::Provider::SocialNetwork;
     auto b = button(fonts, accounts[i].label, kButtonWidth, social ? kBlue : kTeal,

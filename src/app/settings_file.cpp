@@ -135,6 +135,8 @@ constexpr Field<GameSettings> kSettingsFields[] = {
      [](const json& v, const std::string& p, GameSettings& s) {
        readObject(v, p, std::span<const Field<game::FileStore>>(kFileStoreFields), s.fileStore);
      }},
+    {"localAccounts",
+     [](const json& v, const std::string& p, GameSettings& s) { s.localAccounts = link(v, p); }},
     {"flurryKeyAndroid",
      [](const json& v, const std::string& p, GameSettings& s) { s.flurryKeyAndroid = flurryKey(v, p); }},
     {"flurryKeyIos",

@@ -20,9 +20,9 @@ class LocalAccountPickerTest : public ::testing::Test {
             .dataDir = std::filesystem::temp_directory_path() / "varnolo-picker-test",
             .clock = clock_,
             .random = random_}),
-        game_({.draws = true, .localSignIn = server_.localAccounts()}),
+        game_({.draws = true, .localSignIn = server_.issueLocalAccounts()}),
         loop_(game_),
-        picker_(game_.engine()) {
+        picker_(game_.engine(), "Offered by the server at 127.0.0.1:7001") {
     std::filesystem::create_directories(VARNOLO_SHOTS_DIR);
     game_.accountPicker = picker_.picker();
   }
@@ -59,6 +59,7 @@ TEST_F(LocalAccountPickerTest, ListsTheAccountsAndATapAnswersTheSignIn) {
   signIn.social().login({"email", "user_friends"});
   play(
       "wait Sign in with a local account\n"
+      "wait Offered by the server at 127.0.0.1:7001\n"
       "wait Local account: Ada (social network)\n"
       "wait Local account: Bruno (social network)\n"
       "wait Cancel\n"
@@ -68,7 +69,9 @@ TEST_F(LocalAccountPickerTest, ListsTheAccountsAndATapAnswersTheSignIn) {
   EXPECT_FALSE(picker_.showing());
   ASSERT_EQ(events.size(), 1U);
   EXPECT_EQ(events[0].phase, "login");
-  EXPECT_EQ(signIn.social().accessToken(), server_.localAccounts()[1].token);
+  ASSERT_TRUE(signIn.social().accessToken());
+  const auto& bruno = server_.rules().accounts().all()[1];
+  EXPECT_NE(server_.rules().accounts().social(bruno.sid, *signIn.social().accessToken()), nullptr);
 
   std::vector<platform::GameServicesEvent> answers;
   signIn.gameServices().login(true,

@@ -19,6 +19,7 @@ TEST(SettingsFileTest, ReadsTheFullExample) {
   const auto s = parsed(R"({ "platform": "ios",
     "server": { "host": "game.example.com", "port": 700, "secure": true },
     "fileStore": { "url": "https://files.example.com/drawings/", "probePort": 8080 },
+    "localAccounts": "http://files.example.com/local-accounts",
     "flurryKeyAndroid": "ABCDEFGHIJ0123456789", "flurryKeyIos": "ZYXWVUTSRQ9876543210",
     "storeUrlAndroid": "https://play.example.com/x", "storeUrlIos": "https://apps.example.com/y",
     "googleIosClientId": "ios-id", "googleWebClientId": "web-id", "facebookAppId": "1234",
@@ -31,6 +32,7 @@ TEST(SettingsFileTest, ReadsTheFullExample) {
   EXPECT_TRUE(s.server->secure);
   EXPECT_EQ(s.fileStore.url, "https://files.example.com/drawings/");
   EXPECT_EQ(s.fileStore.probePort, 8080);
+  EXPECT_EQ(s.localAccounts, "http://files.example.com/local-accounts");
   EXPECT_EQ(s.flurryKeyAndroid, "ABCDEFGHIJ0123456789");
   EXPECT_EQ(s.flurryKeyIos, "ZYXWVUTSRQ9876543210");
   EXPECT_EQ(s.storeUrlAndroid, "https://play.example.com/x");
@@ -55,6 +57,7 @@ TEST(SettingsFileTest, MissingKeysKeepTheirDefaults) {
   EXPECT_EQ(empty.flurryKeyAndroid.size(), 20U);
   EXPECT_EQ(empty.flurryKeyIos.size(), 20U);
   EXPECT_FALSE(empty.simulator) << "a development build's setting, off unless asked for";
+  EXPECT_FALSE(empty.localAccounts) << "no sign-in against a server named in the settings";
 
   const auto partial =
       parsed(R"({ "server": { "host": "h", "port": 1 }, "fileStore": { "probePort": 65535 } })");
@@ -102,6 +105,9 @@ TEST(SettingsFileTest, EachFaultIsOneLineNamingIt) {
       {R"({ "fileStore": { "url": "files.example.com" } })",
        "settings: 'fileStore.url' must be a link starting with https:// or http://"},
       {R"({ "storeUrlIos": null })", "settings: 'storeUrlIos' must be a text"},
+      {R"({ "localAccounts": "ftp://h/local-accounts" })",
+       "settings: 'localAccounts' must be a link starting with https:// or http://"},
+      {R"({ "localAccounts": true })", "settings: 'localAccounts' must be a text"},
       {R"({ "flurryKeyIos": "abcdefghij0123456789" })",
        "settings: 'flurryKeyIos' must be 20 upper-case letters and digits"},
       {R"({ "flurryKeyAndroid": "ABC" })",

@@ -33,8 +33,9 @@ struct AccountsFixture : ::testing::Test {
                                  .log = {},
                                  .round = {.bots = 0},
                                  .fileStoreUrl = std::string(kFileStore),
-                                 .accounts = LocalAccounts(tokens, kFileStore)},
+                                 .accounts = LocalAccounts(kFileStore)},
                   clock, random, secrets, *players, drawings);
+    issued = rules->accounts().issue(tokens);
   }
 
   json request(SessionId session, std::string_view route, const json& body) {
@@ -56,9 +57,9 @@ struct AccountsFixture : ::testing::Test {
     return {reply.value("uid", ""), reply.value("secid", "")};
   }
 
-  [[nodiscard]] const LocalAccount& ada() const { return rules->accounts().all()[0]; }
-  [[nodiscard]] const LocalAccount& bruno() const { return rules->accounts().all()[1]; }
-  [[nodiscard]] const LocalAccount& chiara() const { return rules->accounts().all()[2]; }
+  [[nodiscard]] const LocalAccount& ada() const { return issued[0]; }
+  [[nodiscard]] const LocalAccount& bruno() const { return issued[1]; }
+  [[nodiscard]] const LocalAccount& chiara() const { return issued[2]; }
 
   // What the game sends for a social sign-in, and for the game services on Android and on iOS.
   static json socialRecord(const LocalAccount& account, const std::string& token) {
@@ -99,6 +100,7 @@ struct AccountsFixture : ::testing::Test {
   DrawingLibrary drawings;
   std::optional<PlayerStore> players;
   std::optional<Rules> rules;
+  std::vector<LocalAccount> issued;  // as one game got them
   int nextId = 0;
 };
 
@@ -335,14 +337,12 @@ TEST_F(AccountsFixture, ThePictureLinkAndTheAvatarChangeOnlyTheConnectionsOwnPla
   EXPECT_EQ(pics.dump().find("https://pics.example/me.png") != std::string::npos, true) << pics.dump();
 }
 
-TEST(LocalAccounts, OffersLabelledAccountsWithFreshTokensAndServesTheirPortraits) {
-  testing::CountingSecrets tokens;
-  const LocalAccounts accounts(tokens, kFileStore);
+TEST(LocalAccounts, OffersLabelledAccountsAndServesTheirPortraits) {
+  const LocalAccounts accounts(kFileStore);
   ASSERT_EQ(accounts.all().size(), 3U);
-  std::set<std::string> seen;
   for (const LocalAccount& account : accounts.all()) {
     EXPECT_TRUE(account.label.starts_with("Local account: ")) << account.label;
-    EXPECT_TRUE(seen.insert(account.token).second);
+    EXPECT_TRUE(account.token.empty()) << "only digests of tokens are kept";
   }
   testing::MemoryFiles files;
   const PlayerStore players(files, "players.json");
@@ -363,6 +363,79 @@ TEST(LocalAccounts, OffersLabelledAccountsWithFreshTokensAndServesTheirPortraits
     pictures.insert(file->body);
   }
   EXPECT_EQ(pictures.size(), 2U);
+}
+
+// Every game that asks gets tokens of its own; each signs in only the account it was issued to, and the
+// newest ones of each account keep working while more games ask.
+TEST(LocalAccounts, TokensOfEveryGameSignInOnlyTheirOwnAccount) {
+  testing::CountingSecrets tokens;
+  LocalAccounts accounts(kFileStore);
+  const std::vector<LocalAccount> first = accounts.issue(tokens);
+  const std::vector<LocalAccount> second = accounts.issue(tokens);
+  ASSERT_EQ(first.size(), 3U);
+  const LocalAccount &ada = first[0], &bruno = first[1], &chiara = first[2];
+  EXPECT_NE(ada.token, second[0].token);
+  for (const auto* game : {&first, &second}) {
+    EXPECT_EQ(accounts.social(ada.sid, (*game)[0].token), &accounts.all()[0]);
+    EXPECT_EQ(accounts.social(bruno.sid, (*game)[1].token), &accounts.all()[1]);
+    EXPECT_EQ(accounts.gameServices((*game)[2].token), &accounts.all()[2]);
+  }
+  EXPECT_EQ(accounts.social(ada.sid, bruno.token), nullptr);
+  EXPECT_EQ(accounts.social(chiara.sid, chiara.token), nullptr);
+  EXPECT_EQ(accounts.gameServices(ada.token), nullptr);
+  EXPECT_EQ(accounts.social(ada.sid, ""), nullptr);
+  EXPECT_EQ(accounts.gameServices(""), nullptr);
+
+  for (std::size_t i = 2; i < LocalAccounts::kTokensKept; ++i) (void)accounts.issue(tokens);
+  EXPECT_NE(accounts.social(ada.sid, ada.token), nullptr) << "the oldest of the newest kept";
+  (void)accounts.issue(tokens);
+  EXPECT_EQ(accounts.social(ada.sid, ada.token), nullptr);
+  EXPECT_NE(accounts.social(ada.sid, second[0].token), nullptr);
+}
+
+TEST(LocalAccounts, AddedAccountsJoinTheStandardOnesUnderIdsFromTheirNames) {
+  struct Case {
+    const char* text;
+    bool good;
+  };
+  for (const Case& c : {Case{"social:Dario", true}, Case{"games:Elena_2", true}, Case{"social:", false},
+                        Case{"Dario", false}, Case{"mail:Dario", false}, Case{"social:Da rio", false},
+                        Case{"games:ABCDEFGHIJKLMNOPQ", false}, Case{"social:Dário", false}}) {
+    bool parsed = true;
+    try {
+      (void)LocalAccounts::parseAdded(c.text);
+    } catch (const std::invalid_argument&) {
+      parsed = false;
+    }
+    EXPECT_EQ(parsed, c.good) << c.text;
+  }
+
+  using Provider = LocalAccount::Provider;
+  const LocalAccounts accounts(
+      kFileStore, {LocalAccounts::parseAdded("social:Dario"), LocalAccounts::parseAdded("games:Elena")});
+  ASSERT_EQ(accounts.all().size(), 5U);
+  EXPECT_EQ(accounts.all()[3].label, "Local account: Dario (social network)");
+  EXPECT_EQ(accounts.all()[3].sid, "local-dario");
+  EXPECT_EQ(accounts.all()[4].label, "Local account: Elena (game services)");
+  EXPECT_EQ(accounts.all()[4].provider, Provider::GameServices);
+  EXPECT_TRUE(accounts.all()[4].pictureUrl.empty());
+
+  EXPECT_THROW(LocalAccounts(kFileStore, {{Provider::GameServices, "ada"}}), std::invalid_argument);
+  EXPECT_THROW(
+      LocalAccounts(kFileStore, {{Provider::SocialNetwork, "Dario"}, {Provider::SocialNetwork, "DARIO"}}),
+      std::invalid_argument);
+  // Two social accounts and one of the game services are there already.
+  std::vector<AddedAccount> full{
+      {Provider::SocialNetwork, "s1"}, {Provider::SocialNetwork, "s2"}, {Provider::SocialNetwork, "s3"}};
+  for (int i = 1; i < static_cast<int>(LocalAccounts::kMostOfEachKind); ++i) {
+    full.push_back({Provider::GameServices, "g" + std::to_string(i)});
+  }
+  EXPECT_EQ(LocalAccounts(kFileStore, full).all().size(), 2 * LocalAccounts::kMostOfEachKind);
+  for (const Provider kind : {Provider::SocialNetwork, Provider::GameServices}) {
+    auto more = full;
+    more.push_back({kind, "extra"});
+    EXPECT_THROW(LocalAccounts(kFileStore, more), std::invalid_argument);
+  }
 }
 
 }  // namespace

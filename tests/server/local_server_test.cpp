@@ -113,11 +113,14 @@ struct LocalServerFixture : ::testing::Test {
     dataDir = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     start(handshake);
   }
-  void start(HandshakeOptions handshake = {}) {
+  void start(HandshakeOptions handshake = {}, bool offerAccounts = false) {
     pump.reset();
     server.reset();
-    server.emplace(
-        LocalServerOptions{.dataDir = dataDir, .clock = clock, .random = random, .handshake = handshake});
+    server.emplace(LocalServerOptions{.dataDir = dataDir,
+                                      .clock = clock,
+                                      .random = random,
+                                      .handshake = handshake,
+                                      .offerAccounts = offerAccounts});
     pump.emplace(*server);
   }
 
@@ -133,6 +136,7 @@ TEST_F(LocalServerFixture, PrintsTheSettingsThatReachIt) {
   EXPECT_EQ(settings["server"], (json{{"host", "127.0.0.1"}, {"port", server->wsPort()}, {"secure", false}}));
   EXPECT_EQ(settings["fileStore"]["url"], "http://127.0.0.1:" + std::to_string(server->httpPort()) + "/");
   EXPECT_EQ(settings["fileStore"]["probePort"], server->httpPort());
+  EXPECT_FALSE(settings.contains("localAccounts")) << "a game's own server offers its accounts to it alone";
   EXPECT_NE(server->wsPort(), 0);
   EXPECT_NE(server->wsPort(), server->httpPort());
 }
@@ -265,6 +269,44 @@ TEST_F(LocalServerFixture, FileStoreServesTheStartFilesAndNothingElse) {
   EXPECT_EQ(names.front(), "Fullimage.png");
   EXPECT_EQ(names[1], "Weeklyimage_01.png");
   EXPECT_EQ(names.back(), "Weeklyimage_100.png");
+}
+
+// What a game beside the server's own process does: it fetches the accounts over HTTP, then signs in on its
+// WebSocket with the token it was given, and with no one else's.
+TEST_F(LocalServerFixture, OffersItsAccountsOverHttpWithTokensThatSignInOnTheWebSocket) {
+  EXPECT_EQ(fetch(*pump, server->httpPort(), http::verb::get, "/local-accounts").status, 404U);
+  start({}, true);
+  EXPECT_EQ(json::parse(server->clientSettingsJson())["localAccounts"],
+            server->fileStoreUrl() + "local-accounts");
+  const auto offered = [&] {
+    const Fetched offer = fetch(*pump, server->httpPort(), http::verb::get, "/local-accounts");
+    EXPECT_EQ(offer.status, 200U);
+    return json::parse(offer.body, nullptr, false)["accounts"];
+  };
+  const json first = offered();
+  const json second = offered();
+  ASSERT_EQ(first.size(), 3U);
+  EXPECT_EQ(first[0]["kind"], "social");
+  EXPECT_EQ(first[0]["name"], "Ada");
+  EXPECT_EQ(first[2]["kind"], "games");
+  EXPECT_TRUE(first[0]["picture"].get<std::string>().starts_with(server->fileStoreUrl()));
+  EXPECT_NE(first[0]["token"], second[0]["token"]);
+
+  TestClient player(*pump, server->wsPort());
+  player.open();
+  (void)player.request(1, routes::kEntry, json::object());
+  const auto check = [&](int id, const json& account, const json& token) {
+    return player.request(id, routes::kIsConnectedUser,
+                          {{"sid", account["id"]}, {"fbToken", token}, {"loginType", "f"}});
+  };
+  EXPECT_EQ(check(2, first[0], first[0]["token"])["isError"], false);
+  EXPECT_EQ(check(3, second[1], second[1]["token"])["isError"], false);
+  EXPECT_EQ(check(4, first[0], first[1]["token"])["isError"], true);
+  EXPECT_EQ(player.request(5, routes::kIsConnectedUser, {{"code", first[2]["token"]}})["isError"], false);
+  // Nothing the offer handed out is in the players file.
+  std::ifstream in(dataDir / LocalServer::kPlayersFile);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored.find(first[0]["token"].get<std::string>()), std::string::npos);
 }
 
 }  // namespace

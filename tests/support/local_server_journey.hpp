@@ -114,14 +114,14 @@ class LocalServerJourney : public ::testing::Test {
                         .eachFrame = [this] { server_->poll(); },
                         .realPace = !options_.virtualTime,
                         .unpacedPollMs = options_.virtualFramePollMs};
-    if (options_.localSignIn) o.localSignIn = server_->localAccounts();
+    if (options_.localSignIn) o.localSignIn = server_->issueLocalAccounts();
     // As on the desktop with the local server, the rewarded videos are the plainly labelled stand-in.
     o.localVideo = true;
     d.game = std::make_unique<TestGame>(std::move(o));
     d.videoScreen = std::make_unique<app::LocalVideoScreen>(d.game->engine());
     d.game->videoScreen = d.videoScreen->screen();
     if (options_.localSignIn) {
-      d.picker = std::make_unique<app::LocalAccountPicker>(d.game->engine());
+      d.picker = std::make_unique<app::LocalAccountPicker>(d.game->engine(), "Offered by the test's server");
       d.game->accountPicker = d.picker->picker();
     }
     d.loop = std::make_unique<TestGame::VirtualLoop>(*d.game);

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"Varnolo, the word-guessing game."};
   app::ProgramOptions options;
   cli.add_option("--settings", options.settingsFile, "Settings file (JSON)")->check(CLI::ExistingFile);
-  cli.add_option("--data-dir", options.dataDir, "Keep preferences, credentials and the cache in DIR");
+  cli.add_option("--data-dir", options.dataDir,
+                 "Keep preferences, credentials and the cache in DIR; two games on one machine need two");
   std::string window;
   cli.add_option("--window", window, "The window's size at start, WIDTHxHEIGHT (default 1280x720)");
   if (const auto stop = app::parseCommandLine(cli, argc, argv, "varnolo")) return *stop;

@@ -34,6 +34,9 @@ struct GameSettings {
   Platform platform = Platform::Android;
   std::optional<ServerAddress> server;  // none: the local server on loopback, with the stand-ins on
   FileStore fileStore;
+  // Where a separately started local server offers its accounts for signing in; none: no sign-in against a
+  // server named here.
+  std::optional<std::string> localAccounts;
   // Analytics keys: 20 upper-case letters and digits each.
   std::string flurryKeyAndroid = "VARNOLOANDROID000001";
   std::string flurryKeyIos = "VARNOLOIOS0000000001";

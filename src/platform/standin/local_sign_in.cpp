@@ -41,6 +41,10 @@ struct Shared {
   // True once: the next call fails.
   bool takeFailure() { return std::exchange(failNext, false); }
 
+  void offer(const std::vector<LocalAccount>& all, LocalAccount::Provider provider) {
+    accounts = only(all, provider);
+  }
+
   void poll() {
     // An answer may queue more; they wait for the next turn, as a phone's would.
     auto due = std::exchange(answers, {});
@@ -48,21 +52,23 @@ struct Shared {
   }
 };
 
-// Shows the picker and hands `chosen` the account's index, or nothing when the player cancelled, on a later
-// turn. False when no pick can start now.
+// Shows the picker and hands `chosen` the account chosen, or nothing when the player cancelled, on a later
+// turn. The pick answers from the accounts it showed, whatever is offered meanwhile. False when no pick can
+// start now.
 template <class State>
-bool pick(const std::shared_ptr<State>& state, std::function<void(std::optional<std::size_t>)> chosen) {
+bool pick(const std::shared_ptr<State>& state, std::function<void(std::optional<LocalAccount>)> chosen) {
   if (state->picking || !state->picker || state->accounts.empty()) return false;
   state->picking = true;
   std::weak_ptr<State> weak = state;
-  state->picker(state->accounts,
-                [weak, chosen = std::move(chosen)](std::optional<std::size_t> index) mutable {
-                  const auto alive = weak.lock();
-                  if (!alive || !alive->picking) return;  // gone, or answered already
-                  alive->picking = false;
-                  if (index && *index >= alive->accounts.size()) index.reset();
-                  alive->later([chosen = std::move(chosen), index] { chosen(index); });
-                });
+  state->picker(state->accounts, [weak, shown = state->accounts,
+                                  chosen = std::move(chosen)](std::optional<std::size_t> index) mutable {
+    const auto alive = weak.lock();
+    if (!alive || !alive->picking) return;  // gone, or answered already
+    alive->picking = false;
+    std::optional<LocalAccount> account;
+    if (index && *index < shown.size()) account = shown[*index];
+    alive->later([chosen = std::move(chosen), account = std::move(account)] { chosen(account); });
+  });
   return true;
 }
 
@@ -90,7 +96,7 @@ std::vector<std::string> splitFields(const std::string& text) {
 struct LocalSocialNetwork::State : Shared {
   using Shared::Shared;
   std::function<void(const SocialEvent&)> listener;
-  std::optional<std::size_t> signedIn;
+  std::optional<LocalAccount> signedIn;
 
   // Reports to whichever listener is set when the answer is delivered, as the SDK does.
   void report(SocialEvent event) {
@@ -128,12 +134,12 @@ void LocalSocialNetwork::login(const std::vector<std::string>& /*permissions*/) 
   };
   if (state_->takeFailure()) return failed();
   std::weak_ptr<State> weak = state_;
-  const bool started = pick(state_, [weak](std::optional<std::size_t> index) {
+  const bool started = pick(state_, [weak](std::optional<LocalAccount> account) {
     const auto alive = weak.lock();
     if (!alive || !alive->listener) return;
     SocialEvent event{SocialEvent::Type::Session, "loginCancelled", true, std::nullopt, {}};
-    if (index) {
-      alive->signedIn = index;
+    if (account) {
+      alive->signedIn = std::move(account);
       event.phase = "login";
       event.isError = false;
     }
@@ -151,7 +157,7 @@ void LocalSocialNetwork::request(const std::string& path, const std::string& met
     event.response = nlohmann::json{{"error", {{"message", "the request failed"}}}}.dump();
     return state_->report(std::move(event));
   }
-  const LocalAccount& account = state_->accounts[*state_->signedIn];
+  const LocalAccount& account = *state_->signedIn;
   const auto fields = parameters.find("fields");
   nlohmann::json reply = nlohmann::json::object();
   for (const std::string& field :
@@ -176,7 +182,7 @@ void LocalSocialNetwork::showDialog(const std::string& /*action*/, const Paramet
 
 std::optional<std::string> LocalSocialNetwork::accessToken() const {
   if (!state_->signedIn) return std::nullopt;
-  return state_->accounts[*state_->signedIn].token;
+  return state_->signedIn->token;
 }
 
 void LocalSocialNetwork::failNext() {
@@ -187,11 +193,15 @@ void LocalSocialNetwork::poll() {
   state_->poll();
 }
 
+void LocalSocialNetwork::offer(const std::vector<LocalAccount>& accounts) {
+  state_->offer(accounts, LocalAccount::Provider::SocialNetwork);
+}
+
 // The game services.
 
 struct LocalGameServices::State : Shared {
   using Shared::Shared;
-  std::optional<std::size_t> signedIn;
+  std::optional<LocalAccount> signedIn;
 };
 
 LocalGameServices::LocalGameServices(const std::vector<LocalAccount>& accounts, AccountPicker picker)
@@ -213,9 +223,10 @@ void LocalGameServices::login(bool /*userInitiated*/, Listener done) {
   auto shared = std::make_shared<Listener>(std::move(done));
   const std::string_view refusal = state_->picking ? kBusy : kFailed;
   std::weak_ptr<State> weak = state_;
-  const bool started = pick(state_, [weak, shared](std::optional<std::size_t> index) {
-    if (const auto alive = weak.lock(); alive && index) alive->signedIn = index;
-    (*shared)(index ? GameServicesEvent{} : failure(kCancelled));
+  const bool started = pick(state_, [weak, shared](std::optional<LocalAccount> account) {
+    const bool chosen = account.has_value();
+    if (const auto alive = weak.lock(); alive && chosen) alive->signedIn = std::move(account);
+    (*shared)(chosen ? GameServicesEvent{} : failure(kCancelled));
   });
   if (!started) state_->later([shared, refusal] { (*shared)(failure(refusal)); });
 }
@@ -232,7 +243,7 @@ void LocalGameServices::getServerAuthCode(const std::string& /*serverClientId*/,
   GameServicesEvent event = failure(kNotSignedIn);
   if (!state_->takeFailure() && state_->signedIn) {
     event = {};
-    event.code = state_->accounts[*state_->signedIn].token;
+    event.code = state_->signedIn->token;
   }
   state_->later([done = std::move(done), event = std::move(event)] { done(event); });
 }
@@ -243,6 +254,10 @@ void LocalGameServices::failNext() {
 
 void LocalGameServices::poll() {
   state_->poll();
+}
+
+void LocalGameServices::offer(const std::vector<LocalAccount>& accounts) {
+  state_->offer(accounts, LocalAccount::Provider::GameServices);
 }
 
 // The account sign-in.
@@ -265,12 +280,11 @@ void LocalAccountSignIn::signIn(const std::string& /*clientId*/,
   auto shared = std::make_shared<std::function<void(const GameServicesEvent&)>>(std::move(done));
   const std::string_view refusal = state_->picking ? kBusy : kFailed;
   std::weak_ptr<State> weak = state_;
-  const bool started = pick(state_, [weak, shared](std::optional<std::size_t> index) {
-    const auto alive = weak.lock();
-    if (!alive) return;
-    if (!index) return (*shared)(failure(kCancelled));
+  const bool started = pick(state_, [weak, shared](std::optional<LocalAccount> account) {
+    if (!weak.lock()) return;
+    if (!account) return (*shared)(failure(kCancelled));
     GameServicesEvent event;
-    event.accessToken = alive->accounts[*index].token;
+    event.accessToken = account->token;
     (*shared)(event);
   });
   if (!started) state_->later([shared, refusal] { (*shared)(failure(refusal)); });
@@ -282,6 +296,10 @@ void LocalAccountSignIn::failNext() {
 
 void LocalAccountSignIn::poll() {
   state_->poll();
+}
+
+void LocalAccountSignIn::offer(const std::vector<LocalAccount>& accounts) {
+  state_->offer(accounts, LocalAccount::Provider::GameServices);
 }
 
 }  // namespace varnolo::platform

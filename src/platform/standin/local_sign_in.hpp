@@ -44,6 +44,8 @@ class LocalSocialNetwork final : public SocialNetworkSdk {
 
   void failNext();
   void poll();
+  // Keeps the accounts of its kind for the picks that start from now on.
+  void offer(const std::vector<LocalAccount>& accounts);
 
  private:
   struct State;
@@ -67,6 +69,8 @@ class LocalGameServices final : public GameServicesSdk {
 
   void failNext();
   void poll();
+  // Keeps the accounts of its kind for the picks that start from now on.
+  void offer(const std::vector<LocalAccount>& accounts);
 
  private:
   struct State;
@@ -85,6 +89,8 @@ class LocalAccountSignIn final : public AccountSignInSdk {
 
   void failNext();
   void poll();
+  // Keeps the accounts of its kind for the picks that start from now on.
+  void offer(const std::vector<LocalAccount>& accounts);
 
  private:
   struct State;
@@ -94,6 +100,8 @@ class LocalAccountSignIn final : public AccountSignInSdk {
 // The three stand-ins over one list of accounts and one picker, as the desktop game and tests use them.
 class LocalSignIn {
  public:
+  // No accounts until `offer`: every sign-in fails.
+  explicit LocalSignIn(const AccountPicker& picker) : LocalSignIn({}, picker) {}
   LocalSignIn(const std::vector<LocalAccount>& accounts, const AccountPicker& picker)
       : social_(accounts, picker), gameServices_(accounts, picker), accountSignIn_(accounts, picker) {}
 
@@ -102,6 +110,12 @@ class LocalSignIn {
     social_.poll();
     gameServices_.poll();
     accountSignIn_.poll();
+  }
+  // The accounts from now on, for the picks that start later; an account signed in stays signed in.
+  void offer(const std::vector<LocalAccount>& accounts) {
+    social_.offer(accounts);
+    gameServices_.offer(accounts);
+    accountSignIn_.offer(accounts);
   }
 
   [[nodiscard]] LocalSocialNetwork& social() { return social_; }

@@ -146,5 +146,43 @@ TEST(LocalAccountSignIn, HandsOutTheChosenAccountsTokenAndDropsAnAnswerAfterItIs
   EXPECT_EQ(answers.size(), 1U);
 }
 
+// Accounts that arrive after start (from a server's HTTP port): none fails a sign-in, an offer is taken by
+// the next pick, and a pick under way answers from the accounts it showed.
+TEST(LocalSignIn, OfferedAccountsServeThePicksThatStartLater) {
+  Picker picker;
+  LocalSignIn signIn(picker.function());
+  std::vector<SocialEvent> events;
+  signIn.social().setListener([&events](const SocialEvent& e) { events.push_back(e); });
+  std::vector<GameServicesEvent> tokens;
+  const auto keep = [&tokens](const GameServicesEvent& e) { tokens.push_back(e); };
+
+  signIn.social().login({});
+  signIn.accountSignIn().signIn("client", keep);
+  signIn.poll();
+  EXPECT_EQ(picker.shows, 0);
+  ASSERT_EQ(events.size(), 1U);
+  EXPECT_TRUE(events[0].isError);
+  ASSERT_EQ(tokens.size(), 1U);
+  EXPECT_TRUE(tokens[0].isError);
+
+  signIn.offer(accounts());
+  signIn.social().login({});
+  ASSERT_EQ(picker.shows, 1);
+  std::vector<LocalAccount> later = accounts();
+  later.erase(later.begin());  // Ada is gone from what comes next
+  later[1].token = "token-bruno-2";
+  signIn.offer(later);
+  picker.answer(0);
+  signIn.poll();
+  EXPECT_EQ(signIn.social().accessToken(), "token-ada");
+
+  signIn.accountSignIn().signIn("client", keep);
+  EXPECT_EQ(picker.labels, std::vector<std::string>{"Local account: Chiara (game services)"});
+  picker.answer(0);
+  signIn.poll();
+  ASSERT_EQ(tokens.size(), 2U);
+  EXPECT_EQ(tokens[1].accessToken, "token-chiara");
+}
+
 }  // namespace
 }  // namespace varnolo::platform
