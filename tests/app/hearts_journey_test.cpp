@@ -25,11 +25,9 @@ namespace {
 // (the local stand-in), one of them watched while the connection is gone.
 class HeartsJourney : public testing::LocalServerJourney {
  protected:
-  HeartsJourney()
-      : LocalServerJourney({.folderPrefix = "varnolo-hearts",
-                            .seed = 17,
-                            .round = {.roundSeconds = 40, .countdownSeconds = 10, .bots = 0},
-                            .virtualServerClock = true}) {}
+  explicit HeartsJourney(server::RoundOptions round = {.roundSeconds = 40, .countdownSeconds = 10, .bots = 0})
+      : LocalServerJourney(
+            {.folderPrefix = "varnolo-hearts", .seed = 17, .round = round, .virtualServerClock = true}) {}
 
   static game::MainMenuScene* menu(Device& who) {
     return dynamic_cast<game::MainMenuScene*>(
@@ -89,6 +87,44 @@ TEST_F(HeartsJourney, GiftsGoOutInOneBatchPayTheRewardAndRefill) {
   EXPECT_EQ(a.player().giftHeartsLeft(), game::HeartBar::kFullHearts);
   play(a, "tap heartbuttonbigup\nsleep 1600\nshot hearts-after-refill.png\n");
   ASSERT_TRUE(runUntil([&] { return hearts(b) == brunoBefore + 11; }, 5));
+}
+
+// Hearts given from a row of the round's leaderboard: a countdown long enough to reach the rows once the
+// word-not-guessed banner over them has gone.
+class LeaderboardHeartsJourney : public HeartsJourney {
+ protected:
+  static constexpr double kRoundSeconds = 20;
+  static constexpr double kCountdownSeconds = 40;
+  LeaderboardHeartsJourney()
+      : HeartsJourney({.roundSeconds = kRoundSeconds, .countdownSeconds = kCountdownSeconds, .bots = 0}) {}
+};
+
+TEST_F(LeaderboardHeartsJourney, HeartsFromARankingRowReachThePlayerOnTheServerInOneBatch) {
+  Device& a = device(true);
+  Device& b = device();
+  play(a, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  play(b, "wait Playup\nsleep 800\ntap Playup\nwait timerbase\n");
+  // Bruno guesses the word, so that he has a row on Ada's leaderboard.
+  ASSERT_TRUE(runUntil([&] { return guessing(b); }, kRoundSeconds + kCountdownSeconds + 10));
+  play(b, "sleep 1500\ntap guesstab\nsleep 400\n" + typing(b.round()->ui().answerString) +
+              "tap guessup\nsleep 1200\n");
+  ASSERT_TRUE(b.round()->roundGuessed());
+  ASSERT_TRUE(runUntil([&] { return a.round() != nullptr && a.round()->leaderboard() != nullptr; },
+                       kRoundSeconds + 5));
+  play(a, "sleep 6000\nwait heartbuttonbigup\n");
+
+  const server::Player adaBefore = *stored(a);
+  const server::Player brunoBefore = *stored(b);
+  play(a,
+       "tap heartbuttonbigup\nsleep 300\ntap heartbuttonbigup\nsleep 300\nshot hearts-leaderboard-row.png\n");
+  EXPECT_EQ(stored(b)->heartsReceived, brunoBefore.heartsReceived)
+      << "a batch waits a second after the last tap";
+  ASSERT_TRUE(runUntil([&] { return stored(b)->heartsReceived != brunoBefore.heartsReceived; }, 5));
+  EXPECT_EQ(stored(b)->heartsReceived, brunoBefore.heartsReceived + 2);
+  EXPECT_EQ(stored(b)->hearts, brunoBefore.hearts + 2);
+  EXPECT_EQ(stored(a)->heartsSent, adaBefore.heartsSent + 2);
+  EXPECT_EQ(stored(a)->giftHearts, adaBefore.giftHearts - 2);
+  EXPECT_EQ(a.player().giftHeartsLeft(), adaBefore.giftHearts - 2);
 }
 
 TEST_F(HeartsJourney, AFrameIsBoughtRefusedAndSelected) {
