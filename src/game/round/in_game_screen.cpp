@@ -41,7 +41,8 @@ constexpr float kDrawingSpaceMargin = 30;
 constexpr float kTimerBaseExtraHeight = 50;
 // Small enough that two digits stay inside the dial, whose top keeps clear of the screen's edge.
 constexpr float kTimerTextSize = 52;
-constexpr Vec2 kTimerTextOffset{8, 15};
+// The middle of the dial drawn on the timer's frame, from the frame's centre.
+constexpr Vec2 kTimerTextOffset{8, 30};
 constexpr float kCounterSize = 45;
 constexpr float kLoadingTextSize = 40;
 constexpr float kLoadingTextBelow = 100;

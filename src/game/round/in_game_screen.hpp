@@ -34,6 +34,8 @@ class InGameScreen {
  public:
   static constexpr float kTimerY = 30;
   static constexpr float kTimerXFraction = 0.45f;
+  // The timer's digits keep inside its dial: a long round's three digits are drawn smaller.
+  static constexpr float kTimerDigitsWidth = 64;
   static constexpr float kCounterY = 60;
   static constexpr float kCounterLoweredY = 130;
   static constexpr float kCounterFromCentre = 400;

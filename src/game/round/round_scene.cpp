@@ -1,6 +1,7 @@
 #include "game/round/round_scene.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -479,6 +480,7 @@ void RoundScene::onProgress(const round_push::Progress& push) {
   auto timer = timerAssets_->timerText.lock();
   if (timer) {
     timer->setText(secondsText(t));
+    timer->shrinkToFit({InGameScreen::kTimerDigitsWidth, std::numeric_limits<float>::infinity()});
     timer->setVisible(true);
     if (auto base = timerAssets_->timerBackGround.lock()) {
       if (auto* parent = base->parent()) parent->toFront(base.get());

@@ -258,6 +258,13 @@ TEST(RoundScene, TheLastSecondsPulseAndTickAndTheCounterShowsWhoGuessed) {
     const char* counted;
     const char* rest;
   };
+  // A long round's three digits are drawn smaller, to stay inside the dial; two are drawn at their size.
+  f.push({{"sda", true}, {"sa", {1, 2}}, {"as", 600}, {"sec", 571000}});
+  const auto* longRound = timerText(stage);
+  ASSERT_NE(longRound, nullptr);
+  EXPECT_EQ(longRound->text(), "571");
+  EXPECT_LT(longRound->xScale(), 1) << longRound->width();
+  EXPECT_LE(longRound->width() * longRound->xScale(), InGameScreen::kTimerDigitsWidth);
   const Step steps[] = {
       {11000, 2, 5, "11", false, 0, 0, "2", "/5 players guessed"},
       {10000, 9, 7, "10", true, 1, 0, "7", "/7 players guessed"},
