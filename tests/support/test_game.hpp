@@ -33,30 +33,9 @@
 #include "platform/standin/standin_push.hpp"
 #include "platform/system_clock.hpp"
 #include "script-driver/script_driver.hpp"
+#include "support/listening_audio.hpp"
 
 namespace varnolo::testing {
-
-// Sound heard nowhere, as with no device, that remembers the file of every effect played.
-class ListeningAudio final : public platform::Audio {
- public:
-  std::optional<platform::SoundId> load(const std::filesystem::path& file) override {
-    files_.push_back(file.filename().string());
-    return platform::SoundId{static_cast<int>(files_.size())};
-  }
-  void reserveChannels(int) override {}
-  [[nodiscard]] std::optional<int> freeChannel(int from) const override { return from; }
-  void setVolume(int, float) override {}
-  void play(platform::SoundId sound, int, int) override {
-    played.push_back(files_.at(static_cast<std::size_t>(sound.value - 1)));
-  }
-  void setPaused(bool) override {}
-
-  // The file names played, in order.
-  std::vector<std::string> played;
-
- private:
-  std::vector<std::string> files_;
-};
 
 // A whole game in the test process, on a virtual clock, over the built resources, with every phone service a
 // recording stand-in. With `draws` it draws through OpenGL ES into a hidden window, for screenshots;

@@ -15,31 +15,11 @@
 #include "game/round/screen_fixture.hpp"
 #include "game/scene_names.hpp"
 #include "platform/audio.hpp"
+#include "support/listening_audio.hpp"
 
 namespace varnolo::game::testing {
 
-// Sound that keeps the file of every effect played.
-class ListeningAudio final : public platform::Audio {
- public:
-  std::optional<platform::SoundId> load(const std::filesystem::path& file) override {
-    files.push_back(file);
-    return platform::SoundId{static_cast<int>(files.size())};
-  }
-  void reserveChannels(int) override {}
-  [[nodiscard]] std::optional<int> freeChannel(int from) const override { return from; }
-  void setVolume(int, float) override {}
-  void play(platform::SoundId sound, int, int) override {
-    played.push_back(files.at(static_cast<std::size_t>(sound.value - 1)).filename().string());
-  }
-  void setPaused(bool) override {}
-
-  [[nodiscard]] int times(const std::string& file) const {
-    return static_cast<int>(std::count(played.begin(), played.end(), file));
-  }
-
-  std::vector<std::filesystem::path> files;
-  std::vector<std::string> played;
-};
+using varnolo::testing::ListeningAudio;
 
 // The menu over a joined fake server, with a stand-in round scene and a connect procedure that waits until
 // the test finishes it.

@@ -245,8 +245,8 @@ TEST(RoundScene, TheLastSecondsPulseAndTickAndTheCounterShowsWhoGuessed) {
   f.joinGuessing();
   const auto& stage = f.game.engine().stage();
   const auto& drawing = *f.scene()->screen()->drawingGrp().lock();
-  const auto& heard = f.game.audio_.played;
-  const auto count = [&heard](std::string_view file) { return std::count(heard.begin(), heard.end(), file); };
+  const auto& heard = f.game.audio_;
+  const auto count = [&heard](const std::string& file) { return heard.times(file); };
   struct Step {
     double secMs;
     int guessed;
@@ -480,14 +480,19 @@ TEST(RoundScene, LogsTheRoundsEventsWhereTheyHappen) {
   EXPECT_EQ(log.since(), std::vector<std::string>{"action_round_start"});
 }
 
-TEST(RoundScene, AGuestsSignInDialogGoesWithTheRound) {
-  RoundFixture f;
+// Joined while guessing, to the round's end and its leaderboard, once the not-guessed banner that covers it
+// for 5 s has gone.
+void toLeaderboard(RoundFixture& f) {
   f.enter();
   f.joinGuessing();
   f.push(progress(1, 10, 1000));
   f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
-  // After the not-guessed banner, which covers the leaderboard for 5 s.
   f.advance(5100);
+}
+
+TEST(RoundScene, AGuestsSignInDialogGoesWithTheRound) {
+  RoundFixture f;
+  toLeaderboard(f);
   auto& stage = f.game.engine().stage();
   auto* signUp = labelled(stage, "loginsignup");
   ASSERT_NE(signUp, nullptr);
@@ -517,12 +522,7 @@ TEST(RoundScene, ADialogOverTheRoundLivesUntilTheSceneEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.opener) + " " + std::to_string(static_cast<int>(c.end)));
     RoundFixture f;
-    f.enter();
-    f.joinGuessing();
-    f.push(progress(1, 10, 1000));
-    f.push({{"clear", "clear"}, {"rightAnswer", "sun"}});
-    // After the not-guessed banner, which covers the leaderboard for 5 s.
-    f.advance(5100);
+    toLeaderboard(f);
     auto& stage = f.game.engine().stage();
     auto board = f.scene()->ui().leaderBoardGroup.lock();
     ASSERT_TRUE(board);
