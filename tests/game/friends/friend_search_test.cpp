@@ -22,7 +22,7 @@ namespace varnolo::game {
 namespace {
 
 using nlohmann::json;
-using testing::HeardAudio;
+using testing::ListeningAudio;
 using testing::ScreenFixture;
 
 // The friends tab's box in the panel group.
@@ -120,7 +120,7 @@ class FriendSearchTest : public ::testing::Test {
   }
 
   ScreenFixture screen;
-  HeardAudio audio;
+  ListeningAudio audio;
   AudioManager sounds;
   std::unique_ptr<ScreenContext> context;
   RoundUiState state;
@@ -322,7 +322,7 @@ TEST_F(FriendSearchTest, AddSendsTheRequestAndShowsTheMarkOnlyWhileConnected) {
   EXPECT_EQ(client().notifications[0].body.at("to"), "u7");
   EXPECT_TRUE(search->resultRows().at(0).sent);
   EXPECT_EQ(rowLabels(true).at(0).back(), "pendingdark");
-  EXPECT_EQ(std::count(audio.heard.begin(), audio.heard.end(), "friendreqinv_button"), 1);
+  EXPECT_EQ(audio.times("friendreqinv_button.mp3"), 1);
   const auto events = screen.net.game.firebase_.events();
   EXPECT_TRUE(std::any_of(events.begin(), events.end(),
                           [](const auto& e) { return e.name == "button_sendFriendRequest"; }));

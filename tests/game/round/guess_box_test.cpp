@@ -165,12 +165,12 @@ TEST_F(GuessBoxTest, FifteenKeysHideTheCursorUntilTheBoxIsCleared) {
 }
 
 TEST_F(GuessBoxTest, TheGuessButtonWithNothingTypedSendsLogsAndPlaysNothing) {
-  audio.heard.clear();
+  audio.played.clear();
   guess();
   advance(GuessBox::kClearAfterGuessMs + 10);
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(guessEvents(), 0);
-  EXPECT_TRUE(audio.heard.empty());
+  EXPECT_TRUE(audio.played.empty());
   EXPECT_EQ(box->typedGuessText(), "");
 }
 
@@ -199,7 +199,7 @@ TEST_F(GuessBoxTest, TheGuessGoesAsTypedAndTheBoxClears50MsLater) {
     tap(keys::kCap);  // back to capitals
   }
   EXPECT_EQ(guessEvents(), 2);
-  EXPECT_EQ(std::count(audio.heard.begin(), audio.heard.end(), "chatsend"), 2);
+  EXPECT_EQ(audio.times("chatsend.mp3"), 2);
 }
 
 TEST_F(GuessBoxTest, AfterARightGuessKeysStillTypeButTheButtonSendsNothing) {

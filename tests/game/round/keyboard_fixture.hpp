@@ -13,29 +13,11 @@
 #include "game/round/keyboard.hpp"
 #include "game/round/screen_fixture.hpp"
 #include "platform/audio.hpp"
+#include "support/listening_audio.hpp"
 
 namespace varnolo::game::testing {
 
-// Hears which effect files are played.
-class HeardAudio final : public platform::Audio {
- public:
-  std::optional<platform::SoundId> load(const std::filesystem::path& file) override {
-    files_.push_back(file.stem().string());
-    return platform::SoundId{static_cast<int>(files_.size())};
-  }
-  void reserveChannels(int) override {}
-  [[nodiscard]] std::optional<int> freeChannel(int from) const override { return from; }
-  void setVolume(int, float) override {}
-  void play(platform::SoundId sound, int, int) override {
-    heard.push_back(files_.at(static_cast<std::size_t>(sound.value - 1)));
-  }
-  void setPaused(bool) override {}
-
-  std::vector<std::string> heard;  // file names without extension: "keyboard_type", "chatsend"
-
- private:
-  std::vector<std::string> files_;
-};
+using varnolo::testing::ListeningAudio;
 
 // The in-game screen's keyboard and guess box over the built art, on a screen's world with a joined network.
 // The keyboard is built as the round scene builds it at its start; hooks record what they are asked.
@@ -110,7 +92,7 @@ class KeyboardFixture : public ::testing::Test {
   }
 
   ScreenFixture screen;
-  HeardAudio audio;
+  ListeningAudio audio;
   AudioManager sounds;
   std::unique_ptr<ScreenContext> context;
   RoundUiState state;

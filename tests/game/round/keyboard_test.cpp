@@ -135,7 +135,7 @@ TEST_F(KeyboardTest, KeysTypeOnReleaseWithAPreviewWhileHeldAndASoundOnPress) {
   raise();
   const std::size_t before = group->count();
   press("W");
-  EXPECT_EQ(audio.heard, std::vector<std::string>{"keyboard_type"});
+  EXPECT_EQ(audio.played, std::vector<std::string>{"keyboard_type.mp3"});
   EXPECT_EQ(group->count(), before + 1);  // the preview
   EXPECT_EQ(group->children().back()->label(), "Wdown2");
   EXPECT_EQ(box->typedGuessText(), "");
@@ -181,7 +181,7 @@ TEST_F(KeyboardTest, BackDeletesOnPressAndEvery200MsWhileHeldAndNeverOnItsReleas
   release(keys::kBack);
   advance(1000);
   EXPECT_EQ(box->typedGuessText(), "ABC");
-  EXPECT_EQ(audio.heard.size(), 7U);  // one a press, none for the repeats
+  EXPECT_EQ(audio.played.size(), 7U);  // one a press, none for the repeats
 }
 
 // Every end of a held BACK stops the repeat: a release, a touch taken away and a rebuild.
