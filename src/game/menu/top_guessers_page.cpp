@@ -103,7 +103,11 @@ void TopGuessersPage::makeList(engine::Group& carousel, const engine::Image& bas
   list->setPosition(page.right() - size.width / 2, centreY + kListBelowCentre);
   list_ = carousel.insert(list);
   watchSwipes(list);
-  firstRowY_ = centreY - kFirstRowAboveCentre;
+  // Measured from the base's centre as the design region has it: on a taller screen the base stands lower
+  // on the screen, but the rows keep their place under the list's top (16:9's fraction of a unit is no
+  // taller).
+  const float taller = std::floor((context_->view().height - engine::Viewport::kDesignHeight) / 2);
+  firstRowY_ = centreY - kFirstRowAboveCentre - taller;
 
   auto header = makeText(*context_, std::string(kHeader), FontKey::Normal, kHeaderSize, kInk);
   const float listLeft = page.right() - size.width;

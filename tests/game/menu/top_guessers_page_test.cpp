@@ -332,8 +332,9 @@ TEST_F(TopGuessersPageTest, OnlyALongSidewaysDragOnTheListGoesToTheSwipe) {
 }
 
 // The rank stands at a share of the screen's width, the row's base at a fixed place: on wide screens too the
-// rank ends before the base begins.
+// rank ends before the base begins. On a taller screen the rows keep their place in the list.
 TEST(TopGuessersLayout, TheRankStandsClearOfItsRowOnEveryScreenShape) {
+  constexpr float kBaseAboveMiddle = 20;
   for (const Size screen : {Size{1920, 1080}, Size{1440, 1080}, Size{2400, 1080}}) {
     SCOPED_TRACE(screen.width);
     MenuFixture m({.screen = screen});
@@ -342,7 +343,9 @@ TEST(TopGuessersLayout, TheRankStandsClearOfItsRowOnEveryScreenShape) {
     TopGuessersPage page(*m.context, view);
     auto carousel = m.screen.stage().add<engine::Group>();
     auto base = carousel->add<engine::Image>(engine::TextureRegion{}, Size{1380, 700}, "topguessersbase");
-    base->setPosition(m.context->view().width / 2, 520);
+    // In the middle of the screen's height, as the menu places it.
+    const float baseY = m.context->view().height / 2 - kBaseAboveMiddle;
+    base->setPosition(m.context->view().width / 2, baseY);
     page.createLeftArea(
         *carousel.get(), *base.get(), [](const TopGuesserHeart&) {}, [](const engine::TouchEvent&) {});
     m.client().answer(routes::kGetUserProfilePic, json::array());
@@ -351,6 +354,10 @@ TEST(TopGuessersLayout, TheRankStandsClearOfItsRowOnEveryScreenShape) {
     auto list = page.list().lock();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->content().count(), 2U);
+    // The first row keeps its place under the list's top on a taller screen.
+    EXPECT_NEAR(
+        list->content().children()[0]->y(),
+        engine::Viewport::kDesignHeight / 2 - kBaseAboveMiddle - TopGuessersPage::kFirstRowAboveCentre, 1);
     for (const auto& row : list->content().children()) {
       const auto& parts = dynamic_cast<const engine::Group&>(*row).children();
       const auto part = [&parts](std::string_view label) {
